@@ -1,0 +1,47 @@
+// Message boxes and the program-wide error box.
+#include "Application.h"
+
+#include "Exception.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QMessageBox>
+#include <QTranslator>
+
+namespace Application {
+
+void ShowMessage(const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+void ShowError(const QString& message) {
+    QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), message + u'.',
+                    QMessageBox::Ok, QApplication::activeWindow());
+    box.exec();
+}
+
+void ShowCurrentError() {
+    try {
+        throw;
+    } catch (const Exception& e) {
+        ShowError(e.message());
+    } catch (const std::exception& e) {
+        ShowError(QString::fromLocal8Bit(e.what()));
+    } catch (...) {
+        ShowError(QStringLiteral("Unknown error"));
+    }
+}
+
+void Start(QApplication& app, const QString& title) {
+    QCoreApplication::setApplicationName(title);
+    const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto* translator = new QTranslator(&app);
+    if (translator->load(QStringLiteral("qtbase_ru"), dir))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+}
+
+} // namespace Application

@@ -1,0 +1,33 @@
+// The application's message box, its error box, and the guard every event handler runs in.
+#pragma once
+
+#include <QString>
+#include <exception>
+
+class QApplication;
+
+namespace Application {
+
+// A modal box with `text`, the caption `caption`, one OK button and no icon.
+void ShowMessage(const QString& text, const QString& caption);
+
+// The error box: `message` and a full stop, the program's title as caption, the critical icon.
+void ShowError(const QString& message);
+
+// Shows the error box for the exception in flight.
+void ShowCurrentError();
+
+// Runs a handler's body; an error it raises ends it and is shown in the error box, so no
+// exception ever leaves an event handler.
+template <class F> void Run(F&& body) noexcept {
+    try {
+        body();
+    } catch (...) {
+        ShowCurrentError();
+    }
+}
+
+// Sets the program's title and loads Qt's own Russian texts for its dialogs and buttons.
+void Start(QApplication& app, const QString& title);
+
+} // namespace Application

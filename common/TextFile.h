@@ -1,0 +1,38 @@
+// Text-file output: whole files written atomically, failures raised as I/O errors.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringView>
+
+// Collects the text in memory; Close() puts it on disk in one step: a temporary file in the
+// same folder, flushed and renamed over the target, so a failure leaves any earlier file whole.
+// A target that exists and is no regular file (a device, a pipe) is written directly.
+class TextFile {
+public:
+    explicit TextFile(QString path);
+    ~TextFile();
+    TextFile(const TextFile&) = delete;
+    TextFile& operator=(const TextFile&) = delete;
+
+    void Write(QStringView text);   // Windows-1251
+    void WriteLn(QStringView text); // text, then CR LF
+    void WriteBytes(QByteArrayView bytes);
+    const QByteArray& Contents() const { return data_; }
+
+    // Raises EInOutError with the code of the first failure; the target is then unchanged.
+    void Close();
+
+    // Creates the file or cuts it to zero length. Raises EInOutError.
+    static void Empty(const QString& path);
+
+    // Writes `bytes` as the whole new content of `path` (see Close). Raises EInOutError.
+    static void Replace(const QString& path, QByteArrayView bytes);
+
+    // The whole content of a file; a missing or unreadable file gives no bytes.
+    static QByteArray ReadAll(const QString& path);
+
+private:
+    QString path_;
+    QByteArray data_;
+};

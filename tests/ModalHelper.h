@@ -1,0 +1,92 @@
+// Answers the modal boxes and dialogs a command opens, and records what they said.
+#pragma once
+
+#include <QApplication>
+#include <QDialog>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
+#include <deque>
+#include <functional>
+
+struct SeenModal {
+    QString className;
+    QString title;
+    QString text;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    int buttons = 0;
+};
+
+class ModalHelper : public QObject {
+public:
+    using Answer = std::function<void(QWidget*)>;
+
+    ModalHelper() {
+        timer_.setInterval(5);
+        connect(&timer_, &QTimer::timeout, this, &ModalHelper::Poll);
+        timer_.start();
+    }
+
+    // The next modal widget gets `answer`; without one, a message box is accepted and a
+    // dialog cancelled.
+    void Then(Answer answer) { answers_.push_back(std::move(answer)); }
+    void ThenChooseFile(const QString& path) {
+        Then([path](QWidget* w) {
+            auto* d = qobject_cast<QFileDialog*>(w);
+            QVERIFY2(d, "expected a file dialog");
+            d->selectFile(path);
+            d->accept();
+        });
+    }
+    void ThenCancel() {
+        Then([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    }
+
+    std::vector<SeenModal> seen;
+
+    // Only message boxes (file dialogs left out).
+    std::vector<SeenModal> Messages() const {
+        std::vector<SeenModal> out;
+        for (const auto& s : seen)
+            if (s.className == QLatin1String("QMessageBox"))
+                out.push_back(s);
+        return out;
+    }
+
+private:
+    void Poll() {
+        QWidget* w = QApplication::activeModalWidget();
+        if (!w || w == last_)
+            return;
+        last_ = w;
+        SeenModal s;
+        s.className = QString::fromLatin1(w->metaObject()->className());
+        s.title = w->windowTitle();
+        if (auto* box = qobject_cast<QMessageBox*>(w)) {
+            s.text = box->text();
+            s.icon = box->icon();
+            s.buttons = static_cast<int>(box->buttons().size());
+        }
+        seen.push_back(s);
+        Answer a;
+        if (!answers_.empty()) {
+            a = std::move(answers_.front());
+            answers_.pop_front();
+        }
+        QTimer::singleShot(0, w, [w, a] {
+            if (a)
+                a(w);
+            else if (auto* box = qobject_cast<QMessageBox*>(w))
+                box->accept();
+            else if (auto* d = qobject_cast<QDialog*>(w))
+                d->reject();
+            else
+                w->close();
+        });
+    }
+
+    QTimer timer_;
+    QWidget* last_ = nullptr;
+    std::deque<Answer> answers_;
+};

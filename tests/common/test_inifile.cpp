@@ -1,0 +1,218 @@
+// The INI layer: the reading rule, in-place writing, code page round trips, write failures.
+#include "CodePage.h"
+#include "Exception.h"
+#include "IniFile.h"
+#include "TextFile.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+QByteArray cp(const QString& s) {
+    return CodePage::Encode(s);
+}
+
+} // namespace
+
+class TestIniFile : public QObject {
+    Q_OBJECT
+private slots:
+    void readString_data();
+    void readString();
+    void readInteger_data();
+    void readInteger();
+    void readBool_data();
+    void readBool();
+    void namesIgnoreCaseCyrillicToo();
+    void firstSectionAndKeyWin();
+    void writeKeepsEverythingElse();
+    void writeCreatesFileAndSection();
+    void writeFailureNamesThePath();
+    void everyByteRoundTrips();
+};
+
+void TestIniFile::readString_data() {
+    QTest::addColumn<QByteArray>("line");
+    QTest::addColumn<QString>("expected");
+    const QString def = QStringLiteral("DEF");
+    QTest::newRow("plain") << QByteArray("K=abc") << "abc";
+    QTest::newRow("blanks around") << QByteArray("  K  =  a b  \t") << "a b";
+    QTest::newRow("double quotes") << QByteArray("K=\" x \"") << " x ";
+    QTest::newRow("single quotes") << QByteArray("K='x'") << "x";
+    QTest::newRow("one pair only") << QByteArray("K=\"\"x\"\"") << "\"x\"";
+    QTest::newRow("mismatched quotes") << QByteArray("K=\"x'") << "\"x'";
+    QTest::newRow("lone quote") << QByteArray("K=\"") << "\"";
+    QTest::newRow("empty value") << QByteArray("K=") << "";
+    QTest::newRow("empty quoted") << QByteArray("K=\"\"") << "";
+    QTest::newRow("equals in value") << QByteArray("K=a=b") << "a=b";
+    QTest::newRow("missing key") << QByteArray("Other=1") << def;
+    QTest::newRow("comment line") << QByteArray(";K=1") << def;
+    QTest::newRow("no equals") << QByteArray("K") << def;
+    QTest::newRow("cyrillic") << cp(QStringLiteral("K=Команда Ё")) << QStringLiteral("Команда Ё");
+    QTest::newRow("2047 kept") << QByteArray("K=") + QByteArray(2047, 'a') << QString(2047, u'a');
+    QTest::newRow("2048 cut") << QByteArray("K=") + QByteArray(2048, 'a') << QString(2047, u'a');
+}
+
+void TestIniFile::readString() {
+    QFETCH(QByteArray, line);
+    QFETCH(QString, expected);
+    const IniFile ini(QStringLiteral("x.ini"), "[S]\r\n" + line + "\r\n");
+    QCOMPARE(ini.ReadString(u"S", u"K", QStringLiteral("DEF")), expected);
+}
+
+void TestIniFile::readInteger_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("expected");
+    const int d = -77;
+    QTest::newRow("decimal") << "42" << 42;
+    QTest::newRow("plus") << "+42" << 42;
+    QTest::newRow("minus") << "-42" << -42;
+    QTest::newRow("leading zeros") << "007" << 7;
+    QTest::newRow("quoted") << "\"12\"" << 12;
+    QTest::newRow("blanks") << "  12  " << 12;
+    QTest::newRow("max") << "2147483647" << 2147483647;
+    QTest::newRow("min") << "-2147483648" << int(-2147483647 - 1);
+    QTest::newRow("over max") << "2147483648" << d;
+    QTest::newRow("under min") << "-2147483649" << d;
+    QTest::newRow("hex 0x") << "0xFF" << 255;
+    QTest::newRow("hex 0X lower") << "0Xff" << 255;
+    QTest::newRow("hex dollar") << "$10" << 16;
+    QTest::newRow("hex wraps") << "0xFFFFFFFF" << -1;
+    QTest::newRow("hex too long") << "0x100000000" << d;
+    QTest::newRow("0x alone") << "0x" << d;
+    QTest::newRow("dollar alone") << "$" << d;
+    QTest::newRow("bad hex digit") << "0xG1" << d;
+    QTest::newRow("empty") << "" << d;
+    QTest::newRow("sign alone") << "-" << d;
+    QTest::newRow("trailing text") << "12a" << d;
+    QTest::newRow("inner blank") << "1 2" << d;
+    QTest::newRow("decimal point") << "1.0" << d;
+    QTest::newRow("word") << "true" << d;
+    QTest::newRow("huge digits") << QString(5000, u'9') << d;
+}
+
+void TestIniFile::readInteger() {
+    QFETCH(QString, value);
+    QFETCH(int, expected);
+    const IniFile ini(QStringLiteral("x.ini"), cp("[S]\nK=" + value + "\n"));
+    QCOMPARE(ini.ReadInteger(u"S", u"K", -77), expected);
+}
+
+void TestIniFile::readBool_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("def");
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("1") << QByteArray("[S]\nB=1") << false << true;
+    QTest::newRow("5") << QByteArray("[S]\nB=5") << false << true;
+    QTest::newRow("-1") << QByteArray("[S]\nB=-1") << false << true;
+    QTest::newRow("0") << QByteArray("[S]\nB=0") << true << false;
+    QTest::newRow("word keeps default true") << QByteArray("[S]\nB=true") << true << true;
+    QTest::newRow("word keeps default false") << QByteArray("[S]\nB=true") << false << false;
+    QTest::newRow("empty") << QByteArray("[S]\nB=") << true << true;
+    QTest::newRow("missing") << QByteArray("[S]\n") << false << false;
+}
+
+void TestIniFile::readBool() {
+    QFETCH(QByteArray, file);
+    QFETCH(bool, def);
+    QFETCH(bool, expected);
+    const IniFile ini(QStringLiteral("x.ini"), file);
+    QCOMPARE(ini.ReadBool(u"S", u"B", def), expected);
+}
+
+void TestIniFile::namesIgnoreCaseCyrillicToo() {
+    const IniFile ini(QStringLiteral("x.ini"),
+                      cp(QStringLiteral("[ Команда Ёж ]\r\nКлюч=1\r\n[main]\r\namountq=12\r\n")));
+    QCOMPARE(ini.ReadInteger(u"команда ёЖ", u"КЛЮЧ", 0), 1);
+    QCOMPARE(ini.ReadInteger(u"MAIN", u"AmountQ", 0), 12);
+    QVERIFY(ini.SectionExists(u"КОМАНДА ЁЖ"));
+}
+
+void TestIniFile::firstSectionAndKeyWin() {
+    const IniFile ini(QStringLiteral("x.ini"), "[A]\nk=1\nk=2\n[B]\nk=3\n[a]\nk=4\n");
+    QCOMPARE(ini.ReadInteger(u"A", u"k", 0), 1);
+    QCOMPARE(ini.ReadInteger(u"b", u"K", 0), 3);
+}
+
+void TestIniFile::writeKeepsEverythingElse() {
+    const QByteArray before = "; settings\r\n"
+                              "[Other]\r\n"
+                              "X=1\r\n"
+                              "\r\n"
+                              "[Main]\n"
+                              "AmountQ = 20\n"
+                              "; keep me\n"
+                              "Link=a\n"
+                              "\n"
+                              "[Tail]\r\n"
+                              "Y=2";
+    IniFile ini(QStringLiteral("x.ini"), before);
+    ini.WriteString(u"main", u"amountq", u"12");
+    ini.WriteString(u"Main", u"NumFirstQ", u"16");
+    ini.WriteString(u"Tail", u"Z", u"3");
+    ini.WriteString(u"New", u"K", u"v");
+    const QByteArray expected = "; settings\r\n"
+                                "[Other]\r\n"
+                                "X=1\r\n"
+                                "\r\n"
+                                "[Main]\n"
+                                "AmountQ=12\n"
+                                "; keep me\n"
+                                "Link=a\n"
+                                "NumFirstQ=16\r\n"
+                                "\n"
+                                "[Tail]\r\n"
+                                "Y=2\r\n"
+                                "Z=3\r\n"
+                                "[New]\r\n"
+                                "K=v\r\n";
+    QCOMPARE(ini.ToBytes(), expected);
+    QCOMPARE(ini.ReadInteger(u"MAIN", u"AMOUNTQ", 0), 12);
+    QCOMPARE(ini.ReadString(u"new", u"k", QString()), QStringLiteral("v"));
+}
+
+void TestIniFile::writeCreatesFileAndSection() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("s.ini"));
+    IniFile ini(path);
+    ini.WriteInteger(u"Main", u"ComAmount", 40);
+    ini.WriteString(u"Main", u"NameTournament", QStringLiteral("Кубок"));
+    ini.WriteBool(u"Main", u"VisualSorted", false);
+    ini.UpdateFile();
+    QCOMPARE(
+        TextFile::ReadAll(path),
+        cp(QStringLiteral("[Main]\r\nComAmount=40\r\nNameTournament=Кубок\r\nVisualSorted=0\r\n")));
+    const IniFile back(path);
+    QCOMPARE(back.ReadString(u"Main", u"NameTournament", QString()), QStringLiteral("Кубок"));
+}
+
+void TestIniFile::writeFailureNamesThePath() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("missing/s.ini"));
+    IniFile ini(path);
+    ini.WriteInteger(u"Main", u"K", 1);
+    try {
+        ini.UpdateFile();
+        QFAIL("no error raised");
+    } catch (const EIniFileException& e) {
+        QCOMPARE(e.message(), QStringLiteral("Unable to write to ") + path);
+    }
+}
+
+void TestIniFile::everyByteRoundTrips() {
+    QByteArray all;
+    for (int b = 0; b < 256; ++b)
+        if (b != '\r' && b != '\n')
+            all.append(static_cast<char>(b));
+    const QByteArray file = "[S]\r\nK=" + all + "\r\nraw " + all + "\r\n";
+    IniFile ini(QStringLiteral("x.ini"), file);
+    QCOMPARE(ini.ToBytes(), file);
+    ini.WriteString(u"S", u"K2", ini.ReadString(u"S", u"K", QString()));
+    QVERIFY(ini.ToBytes().contains("K2=" + all + "\r\n"));
+    QCOMPARE(CodePage::Encode(CodePage::Decode(all)), all);
+}
+
+QTEST_APPLESS_MAIN(TestIniFile)
+#include "test_inifile.moc"

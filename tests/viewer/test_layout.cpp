@@ -1,0 +1,287 @@
+// Start-up, the settings file and the table layout of the main window.
+#include "ViewerFixture.h"
+#include "Widgets.h"
+
+#include <QAbstractItemDelegate>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+
+class TestLayout : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { WriteSettings({}); }
+    void cleanup() {
+        FrmMain = nullptr;
+        WriteSettings({});
+    }
+
+    void defaults();
+    void settingsFile_data();
+    void settingsFile();
+    void fontAndWidth_data();
+    void fontAndWidth();
+    void questionHeaders_data();
+    void questionHeaders();
+    void teamCounts_data();
+    void teamCounts();
+    void questionCountsOutsideTheTable_data();
+    void questionCountsOutsideTheTable();
+    void fewerQuestionsMoveSumColumns();
+    void layoutEmptiesTeamRows();
+    void editorsTakeOnlyCodePageText();
+};
+
+void TestLayout::defaults() {
+    auto w = NewMainWindow();
+    QCOMPARE(w->windowTitle(), QStringLiteral("Tablivo ver. 0.4.3"));
+    QCOMPARE(w->Label1->text(), QStringLiteral("ERROR"));
+    QCOMPARE(w->Label2->text(), QStringLiteral("ERROR"));
+    QCOMPARE(w->Label3->text(), QStringLiteral("ERROR"));
+    QCOMPARE(w->Cells().RowCount(), 41);
+    QCOMPARE(w->Cells().ColCount(), 26);
+    QCOMPARE(ProKernel.InTourCol, 23);
+    QCOMPARE(ProKernel.TotalCol, 24);
+    QCOMPARE(ProKernel.RatingCol, 25);
+    QCOMPARE(ProKernel.QuestionWeights.size(), 20u);
+    QCOMPARE(ProKernel.CarriedTotals.size(), 40u);
+    QStringList header{QStringLiteral(" M"), QStringLiteral(" №"), QStringLiteral("Команды:")};
+    for (int q = 1; q <= 20; ++q)
+        header << QString::number(q);
+    header << QStringLiteral("В туре:") << QStringLiteral("Всего:") << QStringLiteral("Рейт.:");
+    QCOMPARE(Row(0, 0, 25), header);
+    for (int r = 1; r <= 40; ++r) {
+        QCOMPARE(Cell(0, r), QString::number(r));
+        QStringList row(22, QString());
+        row << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0");
+        QCOMPARE(Row(r, 1, 25), row);
+    }
+    QCOMPARE(w->SGd->font().pointSize(), 8);
+    QCOMPARE(w->SGd->ColWidth(3), 28);
+    QCOMPARE(w->palette().color(QPalette::Window), QColor(166, 202, 240));
+    QCOMPARE(FormColor, 15780518);
+    QVERIFY(SortedOnPoints);
+    QVERIFY(VisualSorted);
+    QCOMPARE(w->geometry().size(), QSize(1032, 776));
+}
+
+void TestLayout::settingsFile_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("teams");
+    QTest::addColumn<bool>("onPoints");
+    QTest::addColumn<int>("color");
+    QTest::addColumn<QString>("firstHeader");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("only AmountQ 12")
+        << QStringList{"[Main]", "AmountQ=12"} << 12 << 40 << true << 15780518 << "1"
+        << "ERROR";
+    QTest::newRow("rating first") << QStringList{"[Main]", "SortedOnPoints=0"} << 20 << 40 << false
+                                  << 15780518 << "1"
+                                  << "ERROR";
+    QTest::newRow("word is no number")
+        << QStringList{"[Main]", "SortedOnPoints=true"} << 20 << 40 << true << 15780518 << "1"
+        << "ERROR";
+    QTest::newRow("hex colour") << QStringList{"[Main]", "FormColor=0xFF"} << 20 << 40 << true
+                                << 255 << "1"
+                                << "ERROR";
+    QTest::newRow("NumFirstQ 16") << QStringList{"[Main]", "NumFirstQ=16"} << 20 << 40 << true
+                                  << 15780518 << "16"
+                                  << "ERROR";
+    QTest::newRow("empty name") << QStringList{"[Main]", "NameTournament="} << 20 << 40 << true
+                                << 15780518 << "1"
+                                << "";
+    QTest::newRow("case and cyrillic")
+        << QStringList{"[MAIN]", "comamount=5", "nametournament=\"Кубок Осени\""} << 20 << 5 << true
+        << 15780518 << "1"
+        << "Кубок Осени";
+    QTest::newRow("other section ignored")
+        << QStringList{"[Other]", "AmountQ=12", "[Main]", "Link=x"} << 20 << 40 << true << 15780518
+        << "1"
+        << "ERROR";
+    QTest::newRow("teams kept to 8 bits")
+        << QStringList{"[Main]", "ComAmount=300"} << 20 << 44 << true << 15780518 << "1"
+        << "ERROR";
+}
+
+void TestLayout::settingsFile() {
+    QFETCH(QStringList, lines);
+    QFETCH(int, questions);
+    QFETCH(int, teams);
+    QFETCH(bool, onPoints);
+    QFETCH(int, color);
+    QFETCH(QString, firstHeader);
+    QFETCH(QString, name);
+    WriteSettings(lines);
+    auto w = NewMainWindow();
+    QCOMPARE(int(ProKernel.QuestionCount), questions);
+    QCOMPARE(w->Cells().ColCount(), questions + 6);
+    QCOMPARE(int(ProKernel.TeamCount), teams);
+    QCOMPARE(w->Cells().RowCount(), teams + 1);
+    QCOMPARE(SortedOnPoints, onPoints);
+    QCOMPARE(FormColor, color);
+    QCOMPARE(w->palette().color(QPalette::Window), ColorFromValue(color));
+    QCOMPARE(w->LblPosle->palette().color(QPalette::WindowText), ColorFromValue(color));
+    QCOMPARE(w->Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(Cell(3, 0), firstHeader);
+    QCOMPARE(w->Label1->text(), name);
+}
+
+void TestLayout::fontAndWidth_data() {
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("width");
+    const int points[] = {13, 12, 12, 12, 11, 10, 10, 10, 9, 8, 8, 8, 7, 6, 6};
+    const int widths[] = {56, 51, 46, 43, 40, 37, 35, 33, 31, 29, 28, 26, 25, 24, 23};
+    for (int q = 10; q <= 24; ++q)
+        QTest::addRow("%d questions", q) << q << points[q - 10] << widths[q - 10];
+    QTest::newRow("1 question") << 1 << 18 << 561;
+    QTest::newRow("34 questions") << 34 << 1 << 16;
+    QTest::newRow("35 questions") << 35 << 1 << 16;
+    QTest::newRow("250 questions") << 250 << 1 << 2;
+}
+
+void TestLayout::fontAndWidth() {
+    QFETCH(int, questions);
+    QFETCH(int, points);
+    QFETCH(int, width);
+    WriteSettings({"[Main]", QStringLiteral("AmountQ=%1").arg(questions)});
+    auto w = NewMainWindow();
+    QCOMPARE(w->SGd->font().pointSize(), points);
+    QVERIFY(w->SGd->font().bold());
+    QCOMPARE(w->SGd->DefaultColWidth(), width);
+    const int last = questions + 5;
+    const QList<int> widths{w->SGd->ColWidth(0),
+                            w->SGd->ColWidth(1),
+                            w->SGd->ColWidth(2),
+                            w->SGd->ColWidth(3),
+                            w->SGd->ColWidth(questions + 2),
+                            w->SGd->ColWidth(last - 2),
+                            w->SGd->ColWidth(last - 1),
+                            w->SGd->ColWidth(last)};
+    QCOMPARE(widths, (QList<int>{25, 25, 200, width, width, 60, 60, 60}));
+}
+
+void TestLayout::questionHeaders_data() {
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QString>("firstHeader");
+    QTest::addColumn<QString>("lastHeader");
+    QTest::newRow("45") << 45 << 12 << "45"
+                        << "56";
+    QTest::newRow("0") << 0 << 12 << "0"
+                       << "11";
+    QTest::newRow("negative") << -5 << 12 << "-5"
+                              << "6";
+    QTest::newRow("near max") << 2147483647 << 10 << "2147483647"
+                              << "2147483656";
+}
+
+void TestLayout::questionHeaders() {
+    QFETCH(int, first);
+    QFETCH(int, questions);
+    QFETCH(QString, firstHeader);
+    QFETCH(QString, lastHeader);
+    WriteSettings({"[Main]", QStringLiteral("NumFirstQ=%1").arg(first),
+                   QStringLiteral("AmountQ=%1").arg(questions)});
+    auto w = NewMainWindow();
+    QCOMPARE(Cell(3, 0), firstHeader);
+    QCOMPARE(Cell(questions + 2, 0), lastHeader);
+    QCOMPARE(Cell(questions + 3, 0), QStringLiteral("В туре:"));
+}
+
+void TestLayout::teamCounts_data() {
+    QTest::addColumn<int>("teams");
+    QTest::newRow("255") << 255;
+    QTest::newRow("1") << 1;
+    QTest::newRow("0") << 0;
+}
+
+void TestLayout::teamCounts() {
+    QFETCH(int, teams);
+    WriteSettings({"[Main]", QStringLiteral("ComAmount=%1").arg(teams)});
+    auto w = NewMainWindow();
+    QCOMPARE(w->Cells().RowCount(), teams + 1);
+    QCOMPARE(ProKernel.CarriedTotals.size(), std::size_t(teams));
+    for (int r = 1; r <= teams; ++r)
+        QCOMPARE(Cell(0, r), QString::number(r));
+    QCOMPARE(Cell(0, 0), QStringLiteral(" M"));
+    QCOMPARE(Cell(25, 0), QStringLiteral("Рейт.:"));
+}
+
+void TestLayout::questionCountsOutsideTheTable_data() {
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("questions");
+    QTest::newRow("0") << "0" << 1;
+    QTest::newRow("256 is 0 in 8 bits") << "256" << 1;
+    QTest::newRow("251") << "251" << 250;
+    QTest::newRow("255") << "255" << 250;
+    QTest::newRow("-1 is 255") << "-1" << 250;
+    QTest::newRow("250") << "250" << 250;
+    QTest::newRow("300 is 44") << "300" << 44;
+}
+
+void TestLayout::questionCountsOutsideTheTable() {
+    QFETCH(QString, value);
+    QFETCH(int, questions);
+    WriteSettings({"[Main]", "AmountQ=" + value});
+    auto w = NewMainWindow();
+    QCOMPARE(int(ProKernel.QuestionCount), questions);
+    QCOMPARE(w->Cells().ColCount(), questions + 6);
+    QCOMPARE(int(ProKernel.RatingCol), questions + 5);
+    QCOMPARE(ProKernel.QuestionWeights.size(), std::size_t(questions));
+    QCOMPARE(Cell(questions + 5, 0), QStringLiteral("Рейт.:"));
+}
+
+void TestLayout::fewerQuestionsMoveSumColumns() {
+    WriteSettings({"[Main]", "AmountQ=24"});
+    auto w = NewMainWindow();
+    QCOMPARE(w->Cells().ColCount(), 30);
+    SetCell(2, 1, QStringLiteral("Team"));
+    ProKernel.QuestionCount = 10;
+    w->SetUpTable();
+    QCOMPARE(w->Cells().ColCount(), 16);
+    QCOMPARE(Row(0, 12, 15), (QStringList{"10", "В туре:", "Всего:", "Рейт.:"}));
+    QCOMPARE(Row(1, 12, 15), (QStringList{"", "0", "0", "0"}));
+    QCOMPARE(w->SGd->ColWidth(13), 60);
+    QCOMPARE(w->SGd->ColWidth(12), 56);
+    QCOMPARE(Cell(2, 1), QString());
+}
+
+void TestLayout::layoutEmptiesTeamRows() {
+    auto w = NewMainWindow();
+    for (int c = 1; c <= 25; ++c)
+        SetCell(c, 3, QStringLiteral("x"));
+    w->InitMainWindow();
+    QStringList row(22, QString());
+    row << QStringLiteral("0") << QStringLiteral("0") << QStringLiteral("0");
+    QCOMPARE(Row(3, 1, 25), row);
+    QCOMPARE(Cell(0, 3), QStringLiteral("3"));
+}
+
+void TestLayout::editorsTakeOnlyCodePageText() {
+    auto w = NewMainWindow();
+    w->show();
+    const QModelIndex cell = w->SGd->model()->index(1, 2);
+    w->SGd->setCurrentIndex(cell);
+    w->SGd->edit(cell);
+    auto* editor = w->SGd->findChild<QLineEdit*>();
+    QVERIFY(editor);
+    // Typed one character at a time, as a keyboard with any layout would send them.
+    for (const QChar ch : QStringLiteral("Знатоки 日本 №1 €")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+        QApplication::sendEvent(editor, &press);
+    }
+    QCOMPARE(editor->text(), QStringLiteral("Знатоки  №1 €"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &enter);
+    QTRY_COMPARE(Cell(2, 1), QStringLiteral("Знатоки  №1 €"));
+    // Fixed cells take no editor.
+    QVERIFY(!(w->SGd->model()->flags(w->SGd->model()->index(0, 3)) & Qt::ItemIsEditable));
+    QVERIFY(!(w->SGd->model()->flags(w->SGd->model()->index(4, 0)) & Qt::ItemIsEditable));
+}
+
+QTEST_MAIN(TestLayout)
+#include "test_layout.moc"

@@ -1,0 +1,25 @@
+// Tablivo, the results viewer.
+//
+// Data flow: the main window is created first and reads Tablivo.ini beside the executable
+// into ProKernel, the settings globals and the heading labels, then lays out the results
+// grid. The operator's typing lives only in the grid's cells. A click on the picture scores
+// and ranks the cells and writes Temp.tmp; the File menu moves the cells to and from
+// tournament files; the settings window writes Tablivo.ini and lays the grid out again.
+#include "Application.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "UnitTuning.h"
+
+#include <QApplication>
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    Application::Start(app, QStringLiteral("Tablivo"));
+    FrmMain = new TFrmMain;
+    AboutBox = new TAboutBox(FrmMain);
+    FrmTuning = new TFrmTuning(FrmMain);
+    FrmMain->show();
+    const int rc = QApplication::exec();
+    delete FrmMain;
+    return rc;
+}

@@ -1,0 +1,127 @@
+// The viewer's main window, its results table and the ProKernel record.
+#pragma once
+
+#include <QMainWindow>
+#include <QString>
+#include <vector>
+
+class QFileDialog;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QTimer;
+class QToolButton;
+class QAction;
+class StringGridModel;
+class TGauge;
+class TImage;
+class TStringGrid;
+
+// Table geometry and the scoring arrays. Counts and column indices are 8-bit.
+struct TProKernel {
+    std::vector<quint8> QuestionWeights; // entry i belongs to question column i + 3
+    std::vector<qint32> CarriedTotals;   // entry r - 1 belongs to team row r
+    quint8 TeamCount = 0;
+    quint8 QuestionCount = 0;
+    quint8 RatingCol = 0;
+    quint8 InTourCol = 0;
+    quint8 TotalCol = 0;
+    qint32 FirstQuestionNumber = 1;
+};
+
+extern TProKernel ProKernel;
+extern bool SortedOnPoints;
+extern bool VisualSorted;
+extern qint32 FormColor;
+
+// The directory of the running executable, with its trailing separator.
+QString ExeDir();
+
+class TFrmMain : public QMainWindow {
+    Q_OBJECT
+    Q_PROPERTY(bool AlphaBlend READ AlphaBlend WRITE SetAlphaBlend)
+    Q_PROPERTY(int AlphaBlendValue READ AlphaBlendValue WRITE SetAlphaBlendValue)
+public:
+    explicit TFrmMain(QWidget* parent = nullptr);
+    ~TFrmMain() override;
+
+    // Controls, named as designed.
+    TImage* Image1;
+    QLabel* Label1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QLabel* LblPosle;
+    TStringGrid* SGd;
+    QGroupBox* GBxTimer;
+    QToolButton* SpBTimer;
+    TGauge* G;
+    QTimer* TSec;
+    QFileDialog* SaveDlg;
+    QFileDialog* OpenDlg;
+    QMenuBar* MM;
+    QMenu* NFile;
+    QAction* NSave;
+    QAction* NLoad;
+    QAction* NProdolz;
+    QAction* NPrint;
+    QAction* NExit;
+    QAction* NTunings;
+    QMenu* NHelp;
+    QAction* NAbout;
+
+    // The grid's cells, by column and row.
+    StringGridModel& Cells() const;
+
+    // Start-up and results table.
+    void InitMainWindow();
+    void ReadViewerSettings();
+    void SetUpTable();
+    void SetColumnWidths();
+    void ClearTeamRows();
+
+    // Scoring and ranking.
+    bool TableComplete() const;
+    void ComputeQuestionWeights();
+    void ComputeTeamSums();
+    void RankTeams(bool sortedOnPoints);
+    void SortByColumn(quint8 col);
+    void SwapTeamRows(quint8 a, quint8 b);
+
+    // Tournament files.
+    void EmptyTextFile(const QString& path);
+    void WriteTournamentFile(const QString& path);
+    bool LoadTournamentFile(const QString& path);
+    bool ContinueTournamentFile(const QString& path);
+    void AutoSaveTournament();
+
+    // The answer timer's caption for n seconds.
+    static QString SecondsCaption(quint8 n);
+
+    bool AlphaBlend() const { return alphaBlend_; }
+    int AlphaBlendValue() const { return alphaBlendValue_; }
+    void SetAlphaBlend(bool on);
+    void SetAlphaBlendValue(int value);
+
+public slots:
+    void FormCreate();
+    void Image1Click();
+    void NSaveClick();
+    void NLoadClick();
+    void NProdolzClick();
+    void NExitClick();
+    void NPrintClick();
+    void NTuningsClick();
+    void NAboutClick();
+    void SpBTimerClick();
+    void TSecTimer();
+
+private:
+    void CreateControls();
+    void CreateMenu();
+
+    bool alphaBlend_ = true;
+    int alphaBlendValue_ = 0;
+};
+
+extern TFrmMain* FrmMain;
