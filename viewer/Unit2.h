@@ -3,9 +3,11 @@
 
 #include <QWidget>
 
+class QFrame;
 class QLabel;
 class QPushButton;
 class QTimer;
+class TImage;
 
 // The opacity last given to the fading windows.
 extern quint8 FadeLevel;
@@ -15,7 +17,15 @@ class TAboutBox : public QWidget {
 public:
     explicit TAboutBox(QWidget* parent = nullptr);
 
+    // Controls, named as designed.
+    QFrame* Panel1;
+    TImage* ProgramIcon;
+    QLabel* ProductName;
     QLabel* Ver;
+    QLabel* Copyright;
+    QLabel* Comments;
+    QLabel* HyperLink;
+    QLabel* PONT;
     QPushButton* OKButton;
     QTimer* Tm;
 
@@ -23,6 +33,9 @@ public slots:
     void FormCreate();
     void TmTimer();
     void OKButtonClick();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 extern TAboutBox* AboutBox;

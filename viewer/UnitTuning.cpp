@@ -1,17 +1,209 @@
-// The settings window.
+// The settings window: filled once at start, it writes Tablivo.ini and lays the table out again.
 #include "UnitTuning.h"
 
 #include "Application.h"
+#include "IniFile.h"
+#include "StringGridModel.h"
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Widgets.h"
+
+#include <QCloseEvent>
+#include <QColorDialog>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
 
 TFrmTuning* FrmTuning = nullptr;
 
-TFrmTuning::TFrmTuning(QWidget* parent) : QWidget(parent, Qt::Window) {
+namespace {
+
+constexpr qint32 DesignColor = 15780518;
+
+QFont pixelFont(int pixels, bool bold) {
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPixelSize(pixels);
+    f.setBold(bold);
+    return f;
+}
+
+// An edit box with its caption 3 pixels above it, as one labelled edit.
+QLineEdit* labelledEdit(QWidget* parent, const char* name, const QString& caption, const QRect& box,
+                        int maxLength) {
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(box);
+    edit->setMaxLength(maxLength);
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
+    label->adjustSize();
+    label->move(box.x(), box.y() - 3 - label->height());
+    label->setBuddy(edit);
+    return edit;
+}
+
+QRadioButton* radio(QWidget* parent, const char* name, const QString& caption, int x, int y) {
+    auto* b = new QRadioButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(x, y, 113, 17);
+    return b;
+}
+
+QPushButton* flatButton(QWidget* parent, const char* name, const QString& caption,
+                        const QRect& place) {
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setGeometry(place);
+    b->setFlat(true);
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+// The window colour; the edit boxes and the combo box show it as their background too.
+void paintWindow(QWidget* w, const QColor& color) {
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, color);
+    w->setPalette(p);
+}
+
+// A whole decimal number within 32 bits, blanks around it allowed.
+bool parseWholeNumber(const QString& text, qint32& out) {
+    static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
+    const QString t = text.trimmed();
+    if (!number.match(t).hasMatch())
+        return false;
+    bool ok = false;
+    const int value = t.toInt(&ok, 10);
+    if (ok)
+        out = value;
+    return ok;
+}
+
+} // namespace
+
+TFrmTuning::TFrmTuning(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("FrmTuning"));
     setWindowTitle(QStringLiteral("Настройки"));
     setGeometry(323, 76, 452, 665);
+    setFont(pixelFont(11, false));
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, Qt::black);
+    p.setColor(QPalette::Text, Qt::black);
+    p.setColor(QPalette::ButtonText, Qt::black);
+    p.setColor(QPalette::Window, ColorFromValue(DesignColor));
+    p.setColor(QPalette::Base, ColorFromValue(DesignColor));
+    setPalette(p);
+    CreateControls();
     SetAlphaBlendValue(0);
     SetAlphaBlend(true);
     FormCreate();
+}
+
+void TFrmTuning::CreateControls() {
+    GroupBox1 = new QGroupBox(QStringLiteral("Настройки вида:"), this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    GroupBox1->setGeometry(8, 16, 417, 273);
+    GroupBox1->setFont(pixelFont(11, true));
+
+    const QFont editFont = pixelFont(13, true);
+    LENameTour = labelledEdit(GroupBox1, "LENameTour", QStringLiteral("Название мероприятия:"),
+                              {16, 40, 385, 22}, 25);
+    LEDopInf = labelledEdit(GroupBox1, "LEDopInf", QStringLiteral("Дополнительная информация:"),
+                            {16, 88, 385, 22}, 40);
+    LELink = labelledEdit(GroupBox1, "LELink", QStringLiteral("Ссылка:"), {16, 136, 385, 22}, 30);
+    for (QLineEdit* e : {LENameTour, LEDopInf, LELink}) {
+        e->setFont(editFont);
+        e->setCursor(Qt::PointingHandCursor);
+        // Only what the settings file's code page can hold, so nothing typed is lost.
+        e->setValidator(new CodePageValidator(e));
+    }
+
+    LEColCom = labelledEdit(GroupBox1, "LEColCom", QStringLiteral("Количество команд:"),
+                            {16, 192, 33, 22}, 3);
+    LEColCom->setFont(editFont);
+    LEColCom->setCursor(Qt::PointingHandCursor);
+    UpDownKolCom = new TUpDown(LEColCom, 1, 255, 1, GroupBox1);
+    UpDownKolCom->setObjectName(QStringLiteral("UpDownKolCom"));
+    UpDownKolCom->setGeometry(49, 192, 16, 22);
+
+    LEAmountQ = labelledEdit(GroupBox1, "LEAmountQ", QStringLiteral("Количество вопросов: "),
+                             {16, 240, 25, 19}, 2);
+    UpDown = new TUpDown(LEAmountQ, 10, 24, 10, GroupBox1);
+    UpDown->setObjectName(QStringLiteral("UpDown"));
+    UpDown->setGeometry(41, 240, 16, 19);
+    UpDown->setCursor(Qt::PointingHandCursor);
+
+    SpBColor =
+        flatButton(GroupBox1, "SpBColor", QStringLiteral("Цвет приложения"), {200, 224, 193, 25});
+    SpBColor->setIcon(QIcon(QStringLiteral(":/viewer/SpBColor.png")));
+    SpBColor->setIconSize({24, 24});
+    connect(SpBColor, &QPushButton::clicked, this, &TFrmTuning::SpBColorClick);
+
+    GBxAppl = new QGroupBox(QStringLiteral("Настройки приложения: "), this);
+    GBxAppl->setObjectName(QStringLiteral("GBxAppl"));
+    GBxAppl->setGeometry(8, 304, 417, 241);
+    GBxAppl->setFont(pixelFont(11, true));
+    GBxAppl->setCursor(Qt::PointingHandCursor);
+
+    GBxSort = new QGroupBox(QStringLiteral("Сортировать: "), GBxAppl);
+    GBxSort->setObjectName(QStringLiteral("GBxSort"));
+    GBxSort->setGeometry(8, 24, 209, 89);
+    RBQ = radio(GBxSort, "RBQ", QStringLiteral("По вопросам"), 8, 24);
+    RBRat = radio(GBxSort, "RBRat", QStringLiteral("По рейтингу"), 8, 56);
+    RBQ->setChecked(true);
+
+    GBxNoFirst = new QGroupBox(QStringLiteral("Номер первого вопроса: "), GBxAppl);
+    GBxNoFirst->setObjectName(QStringLiteral("GBxNoFirst"));
+    GBxNoFirst->setGeometry(224, 24, 177, 89);
+    CBxNumQ = new QComboBox(GBxNoFirst);
+    CBxNumQ->setObjectName(QStringLiteral("CBxNumQ"));
+    CBxNumQ->setGeometry(48, 32, 65, 21);
+    CBxNumQ->setEditable(true);
+    // The list stays as designed: Enter must not add the typed text to it.
+    CBxNumQ->setInsertPolicy(QComboBox::NoInsert);
+    CBxNumQ->setDuplicatesEnabled(true);
+    CBxNumQ->lineEdit()->setMaxLength(3);
+    CBxNumQ->addItems({"0", "1", "11", "12", "13", "15", "16", "30", "32", "33", "45", "46", "61"});
+    CBxNumQ->setCurrentIndex(1);
+
+    GBxInTable = new QGroupBox(QStringLiteral("В таблице отображать: "), GBxAppl);
+    GBxInTable->setObjectName(QStringLiteral("GBxInTable"));
+    GBxInTable->setGeometry(8, 128, 185, 97);
+    RBInPosition = radio(GBxInTable, "RBInPosition", QStringLiteral("По месту"), 16, 24);
+    RBInNomber = radio(GBxInTable, "RBInNomber", QStringLiteral("По номеру"), 16, 56);
+    RBInPosition->setChecked(true);
+
+    Panel1 = new QFrame(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(8, 560, 193, 65);
+    Panel1->setFrameShape(QFrame::NoFrame);
+    SBSaveExit =
+        flatButton(Panel1, "SBSaveExit", QStringLiteral("Сохранить и выйти"), {16, 8, 161, 25});
+    connect(SBSaveExit, &QPushButton::clicked, this, &TFrmTuning::SBSaveExitClick);
+    SpBVithoutSaving = flatButton(Panel1, "SpBVithoutSaving",
+                                  QStringLiteral("Не сохранять изменения"), {16, 40, 161, 22});
+    connect(SpBVithoutSaving, &QPushButton::clicked, this, &TFrmTuning::SpBVithoutSavingClick);
+
+    ColorDlg = new QColorDialog(this);
+    ColorDlg->setObjectName(QStringLiteral("ColorDlg"));
+    ColorDlg->setOption(QColorDialog::DontUseNativeDialog);
+
+    setTabOrder(LENameTour, LEDopInf);
+    setTabOrder(LEDopInf, LELink);
+    setTabOrder(LELink, LEColCom);
+    setTabOrder(LEColCom, LEAmountQ);
+    setTabOrder(LEAmountQ, SpBColor);
+    setTabOrder(SpBColor, RBQ);
+    setTabOrder(RBQ, CBxNumQ);
+    setTabOrder(CBxNumQ, RBInPosition);
+    setTabOrder(RBInPosition, SBSaveExit);
+    setTabOrder(SBSaveExit, SpBVithoutSaving);
 }
 
 void TFrmTuning::SetAlphaBlend(bool on) {
@@ -25,6 +217,110 @@ void TFrmTuning::SetAlphaBlendValue(int value) {
         setWindowOpacity(alphaBlendValue_ / 255.0);
 }
 
+void TFrmTuning::closeEvent(QCloseEvent* event) {
+    event->ignore();
+}
+
 void TFrmTuning::FormCreate() {
-    Application::Run([] {});
+    Application::Run([this] {
+        // Counts from a hand-edited file show clamped to the arrows' ranges.
+        UpDownKolCom->SetPosition(ProKernel.TeamCount);
+        UpDown->SetPosition(ProKernel.QuestionCount);
+        LENameTour->setText(FrmMain->Label1->text());
+        LEDopInf->setText(FrmMain->Label2->text());
+        LELink->setText(FrmMain->Label3->text());
+        // The box shows the number in use, so a save keeps it unless the operator changes it.
+        const QString first = QString::number(ProKernel.FirstQuestionNumber);
+        CBxNumQ->addItem(first);
+        CBxNumQ->lineEdit()->setMaxLength(std::max(3, static_cast<int>(first.size())));
+        CBxNumQ->setCurrentIndex(CBxNumQ->findText(first));
+        ColorDlg->setCurrentColor(ColorFromValue(FormColor));
+        (SortedOnPoints ? RBQ : RBRat)->setChecked(true);
+        (VisualSorted ? RBInPosition : RBInNomber)->setChecked(true);
+    });
+}
+
+void TFrmTuning::SpBColorClick() {
+    Application::Run([this] {
+        ColorDlg->setCurrentColor(ColorFromValue(FormColor));
+        if (ColorDlg->exec() == QDialog::Accepted)
+            FormColor = ValueFromColor(ColorDlg->selectedColor());
+        else
+            ColorDlg->setCurrentColor(ColorFromValue(FormColor));
+    });
+}
+
+void TFrmTuning::SBSaveExitClick() {
+    Application::Run([this] {
+        // FormColor is the dialog's colour as a signed value, so negative values are refused.
+        const qint64 fontColor = ValueFromColor(palette().color(QPalette::WindowText));
+        if (qint64(FormColor) <= fontColor + 1000) {
+            Application::ShowMessage(
+                QStringLiteral("Выбранный Вами цвет формы совпадает, или приближается до "
+                               "смешения с цветом текста"),
+                QStringLiteral("Невозможно назначить цвет"));
+            return;
+        }
+        qint32 firstQuestion = 0;
+        if (!parseWholeNumber(CBxNumQ->currentText(), firstQuestion)) {
+            Application::ShowMessage(
+                QStringLiteral("Номер первого вопроса должен быть целым числом, например 1 или 45"),
+                QStringLiteral("Невозможно сохранить настройки"));
+            CBxNumQ->setFocus();
+            return;
+        }
+
+        const quint8 teams = static_cast<quint8>(UpDownKolCom->Position());
+        const quint8 questions = static_cast<quint8>(UpDown->Position());
+        IniFile ini(ExeDir() + QStringLiteral("Tablivo.ini"));
+        const QString main = QStringLiteral("Main");
+        ini.WriteInteger(main, u"ComAmount", teams);
+        ini.WriteString(main, u"NameTournament", LENameTour->text());
+        ini.WriteString(main, u"Complementary", LEDopInf->text());
+        ini.WriteString(main, u"Link", LELink->text());
+        ini.WriteInteger(main, u"FormColor", FormColor);
+        ini.WriteInteger(main, u"AmountQ", questions);
+        ini.WriteBool(main, u"SortedOnPoints", RBQ->isChecked());
+        ini.WriteBool(main, u"VisualSorted", RBInPosition->isChecked());
+        ini.WriteInteger(main, u"NumFirstQ", firstQuestion);
+        ini.UpdateFile();
+
+        TProKernel& k = ProKernel;
+        k.TeamCount = teams;
+        k.QuestionCount = questions;
+        k.InTourCol = static_cast<quint8>(questions + 3);
+        k.TotalCol = static_cast<quint8>(questions + 4);
+        k.RatingCol = static_cast<quint8>(questions + 5);
+        StringGridModel& cells = FrmMain->Cells();
+        cells.BeginUpdate();
+        cells.SetRowCount(teams + 1);
+        cells.SetColCount(questions + 6);
+        cells.EndUpdate();
+
+        FrmMain->Label1->setText(LENameTour->text());
+        FrmMain->Label2->setText(LEDopInf->text());
+        FrmMain->Label3->setText(LELink->text());
+        const QColor color = ColorFromValue(FormColor);
+        paintWindow(FrmMain, color);
+        QPalette own = palette();
+        own.setColor(QPalette::Window, color);
+        own.setColor(QPalette::Base, color);
+        setPalette(own);
+        paintWindow(AboutBox, color);
+
+        FrmMain->InitMainWindow();
+        ReturnToMainWindow();
+    });
+}
+
+void TFrmTuning::SpBVithoutSavingClick() {
+    Application::Run([this] { ReturnToMainWindow(); });
+}
+
+void TFrmTuning::ReturnToMainWindow() {
+    FrmMain->show();
+    hide();
+    FrmMain->raise();
+    FrmMain->activateWindow();
+    FrmMain->setFocus();
 }

@@ -3,12 +3,45 @@
 
 #include <QWidget>
 
+class QColorDialog;
+class QComboBox;
+class QFrame;
+class QGroupBox;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class TUpDown;
+
 class TFrmTuning : public QWidget {
     Q_OBJECT
     Q_PROPERTY(bool AlphaBlend READ AlphaBlend WRITE SetAlphaBlend)
     Q_PROPERTY(int AlphaBlendValue READ AlphaBlendValue WRITE SetAlphaBlendValue)
 public:
     explicit TFrmTuning(QWidget* parent = nullptr);
+
+    // Controls, named as designed.
+    QGroupBox* GroupBox1;
+    QLineEdit* LENameTour;
+    QLineEdit* LEDopInf;
+    QLineEdit* LELink;
+    QLineEdit* LEColCom;
+    TUpDown* UpDownKolCom;
+    QLineEdit* LEAmountQ;
+    TUpDown* UpDown;
+    QPushButton* SpBColor;
+    QGroupBox* GBxAppl;
+    QGroupBox* GBxSort;
+    QRadioButton* RBQ;
+    QRadioButton* RBRat;
+    QGroupBox* GBxNoFirst;
+    QComboBox* CBxNumQ;
+    QGroupBox* GBxInTable;
+    QRadioButton* RBInPosition;
+    QRadioButton* RBInNomber;
+    QFrame* Panel1;
+    QPushButton* SBSaveExit;
+    QPushButton* SpBVithoutSaving;
+    QColorDialog* ColorDlg;
 
     bool AlphaBlend() const { return alphaBlend_; }
     int AlphaBlendValue() const { return alphaBlendValue_; }
@@ -17,8 +50,18 @@ public:
 
 public slots:
     void FormCreate();
+    void SpBColorClick();
+    void SBSaveExitClick();
+    void SpBVithoutSavingClick();
+
+protected:
+    // The window is left only through its two buttons.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
+    void CreateControls();
+    void ReturnToMainWindow();
+
     bool alphaBlend_ = true;
     int alphaBlendValue_ = 0;
 };

@@ -1,0 +1,27 @@
+// The viewer's three windows, created in start-up order and set as the globals.
+#pragma once
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "UnitTuning.h"
+
+#include <memory>
+
+struct AllWindows {
+    AllWindows() : main(std::make_unique<TFrmMain>()) {
+        FrmMain = main.get();
+        AboutBox = new TAboutBox(FrmMain);
+        FrmTuning = new TFrmTuning(FrmMain);
+        FrmMain->show();
+    }
+    ~AllWindows() {
+        FrmTuning = nullptr;
+        AboutBox = nullptr;
+        main.reset(); // its child windows go with it
+        FrmMain = nullptr;
+    }
+    AllWindows(const AllWindows&) = delete;
+    AllWindows& operator=(const AllWindows&) = delete;
+
+    std::unique_ptr<TFrmMain> main;
+};

@@ -1,0 +1,332 @@
+// The settings window: filling at start, the colour check, the save step and leaving unsaved.
+#include "AllWindows.h"
+#include "ModalHelper.h"
+#include "ViewerFixture.h"
+#include "Widgets.h"
+
+#include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+namespace {
+
+QByteArray FileBytes(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QByteArray SettingsText(const QStringList& lines) {
+    return CodePage::Encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+}
+
+QStringList DefaultSaved(const QString& amountQ = QStringLiteral("20"),
+                         const QString& color = QStringLiteral("15780518"),
+                         const QString& firstQ = QStringLiteral("1")) {
+    return {"[Main]",         "ComAmount=40",       "NameTournament=ERROR", "Complementary=ERROR",
+            "Link=ERROR",     "FormColor=" + color, "AmountQ=" + amountQ,   "SortedOnPoints=1",
+            "VisualSorted=1", "NumFirstQ=" + firstQ};
+}
+
+void ChooseColor(ModalHelper& modals, qint32 value) {
+    modals.Then([value](QWidget* w) {
+        auto* d = qobject_cast<QColorDialog*>(w);
+        QVERIFY2(d, "expected the colour dialog");
+        d->setCurrentColor(ColorFromValue(value));
+        d->accept();
+    });
+    FrmTuning->SpBColorClick();
+}
+
+void Open() {
+    FrmMain->NTunings->trigger();
+    QVERIFY(FrmTuning->isVisible());
+}
+
+QColor WindowColor(const QWidget* w) {
+    return w->palette().color(QPalette::Window);
+}
+
+} // namespace
+
+class TestTuning : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { WriteSettings({}); }
+    void cleanup() { WriteSettings({}); }
+
+    void filling_data();
+    void filling();
+    void arrowsStopAtTheirRanges();
+    void saveFrom20To12Questions();
+    void leaveWithoutSaving();
+    void colorCheck_data();
+    void colorCheck();
+    void firstQuestionNumber_data();
+    void firstQuestionNumber();
+    void unwritableSettingsFile();
+};
+
+void TestTuning::filling_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<QString>("teams");
+    QTest::addColumn<QString>("questions");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<bool>("onPoints");
+    QTest::addColumn<bool>("byPlace");
+    QTest::newRow("defaults") << QStringList{} << "40"
+                              << "20"
+                              << "1" << true << true;
+    QTest::newRow("saved values") << QStringList{"[Main]",           "ComAmount=7",
+                                                 "AmountQ=12",       "NumFirstQ=16",
+                                                 "SortedOnPoints=0", "VisualSorted=0"}
+                                  << "7"
+                                  << "12"
+                                  << "16" << false << false;
+    QTest::newRow("counts below the ranges")
+        << QStringList{"[Main]", "ComAmount=0", "AmountQ=5"} << "1"
+        << "10"
+        << "1" << true << true;
+    QTest::newRow("counts above the ranges")
+        << QStringList{"[Main]", "ComAmount=300", "AmountQ=30"} << "44"
+        << "24"
+        << "1" << true << true;
+    QTest::newRow("long first number kept whole")
+        << QStringList{"[Main]", "NumFirstQ=-2147483648"} << "40"
+        << "20"
+        << "-2147483648" << true << true;
+}
+
+void TestTuning::filling() {
+    QFETCH(QStringList, lines);
+    QFETCH(QString, teams);
+    QFETCH(QString, questions);
+    QFETCH(QString, first);
+    QFETCH(bool, onPoints);
+    QFETCH(bool, byPlace);
+    WriteSettings(lines);
+    AllWindows w;
+    QVERIFY(!FrmTuning->isVisible());
+    QCOMPARE(FrmTuning->LEColCom->text(), teams);
+    QCOMPARE(FrmTuning->LEAmountQ->text(), questions);
+    QCOMPARE(FrmTuning->CBxNumQ->currentText(), first);
+    QCOMPARE(FrmTuning->CBxNumQ->count(), 14);
+    QCOMPARE(FrmTuning->CBxNumQ->itemText(13), first);
+    QCOMPARE(FrmTuning->RBQ->isChecked(), onPoints);
+    QCOMPARE(FrmTuning->RBRat->isChecked(), !onPoints);
+    QCOMPARE(FrmTuning->RBInPosition->isChecked(), byPlace);
+    QCOMPARE(FrmTuning->RBInNomber->isChecked(), !byPlace);
+    QCOMPARE(FrmTuning->LENameTour->text(), FrmMain->Label1->text());
+    QCOMPARE(FrmTuning->ColorDlg->currentColor(), ColorFromValue(FormColor));
+}
+
+void TestTuning::arrowsStopAtTheirRanges() {
+    AllWindows w;
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(FrmTuning->LEAmountQ, Qt::Key_Up);
+    QCOMPARE(FrmTuning->LEAmountQ->text(), QStringLiteral("24"));
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(FrmTuning->LEAmountQ, Qt::Key_Down);
+    QCOMPARE(FrmTuning->LEAmountQ->text(), QStringLiteral("10"));
+    FrmTuning->UpDownKolCom->SetPosition(256);
+    QCOMPARE(FrmTuning->LEColCom->text(), QStringLiteral("255"));
+    FrmTuning->UpDownKolCom->SetPosition(0);
+    QCOMPARE(FrmTuning->LEColCom->text(), QStringLiteral("1"));
+}
+
+void TestTuning::saveFrom20To12Questions() {
+    AllWindows w;
+    for (int c = 1; c <= 25; ++c)
+        SetCell(c, 2, QStringLiteral("x"));
+    Open();
+    for (int i = 0; i < 8; ++i)
+        QTest::keyClick(FrmTuning->LEAmountQ, Qt::Key_Down);
+    QCOMPARE(FrmTuning->LEAmountQ->text(), QStringLiteral("12"));
+    ModalHelper modals;
+    QTest::mouseClick(FrmTuning->SBSaveExit, Qt::LeftButton);
+    QCOMPARE(modals.seen.size(), 0u);
+    QCOMPARE(FileBytes(SettingsPath()), SettingsText(DefaultSaved(QStringLiteral("12"))));
+    QCOMPARE(int(ProKernel.QuestionCount), 12);
+    QCOMPARE(FrmMain->Cells().ColCount(), 18);
+    QCOMPARE(FrmMain->Cells().RowCount(), 41);
+    QCOMPARE(int(ProKernel.InTourCol), 15);
+    QCOMPARE(int(ProKernel.TotalCol), 16);
+    QCOMPARE(int(ProKernel.RatingCol), 17);
+    QCOMPARE(Row(0, 13, 17), (QStringList{"11", "12", "В туре:", "Всего:", "Рейт.:"}));
+    QStringList emptied(14, QString());
+    emptied << "0"
+            << "0"
+            << "0";
+    QCOMPARE(Row(2, 1, 17), emptied);
+    QCOMPARE(Cell(0, 2), QStringLiteral("2"));
+    QVERIFY(FrmMain->isVisible());
+    QVERIFY(!FrmTuning->isVisible());
+}
+
+void TestTuning::leaveWithoutSaving() {
+    AllWindows w;
+    SetCell(2, 1, QStringLiteral("Знатоки"));
+    Open();
+    FrmTuning->LENameTour->setText(QStringLiteral("Кубок Осени"));
+    FrmTuning->UpDown->SetPosition(12);
+    FrmTuning->RBRat->setChecked(true);
+    QTest::mouseClick(FrmTuning->SpBVithoutSaving, Qt::LeftButton);
+    QVERIFY(FrmMain->isVisible());
+    QVERIFY(!FrmTuning->isVisible());
+    QVERIFY(!QFile::exists(SettingsPath()));
+    QCOMPARE(FrmMain->Label1->text(), QStringLiteral("ERROR"));
+    QCOMPARE(FrmMain->Cells().ColCount(), 26);
+    QCOMPARE(Cell(2, 1), QStringLiteral("Знатоки"));
+    QVERIFY(SortedOnPoints);
+    Open();
+    QCOMPARE(FrmTuning->LENameTour->text(), QStringLiteral("Кубок Осени"));
+    QCOMPARE(FrmTuning->LEAmountQ->text(), QStringLiteral("12"));
+    QVERIFY(FrmTuning->RBRat->isChecked());
+}
+
+void TestTuning::colorCheck_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<int>("chosen"); // -1: the dialog is not used
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("default") << QStringList{} << -1 << false;
+    QTest::newRow("1001") << QStringList{} << 1001 << false;
+    QTest::newRow("1000") << QStringList{} << 1000 << true;
+    QTest::newRow("black") << QStringList{} << 0 << true;
+    QTest::newRow("pure red") << QStringList{} << 255 << true;
+    QTest::newRow("pure blue") << QStringList{} << 16711680 << false;
+    QTest::newRow("negative from the file") << QStringList{"[Main]", "FormColor=-1"} << -1 << true;
+}
+
+void TestTuning::colorCheck() {
+    QFETCH(QStringList, lines);
+    QFETCH(int, chosen);
+    QFETCH(bool, refused);
+    WriteSettings(lines);
+    const qint32 before = FormColor;
+    AllWindows w;
+    const QColor mainBefore = WindowColor(FrmMain);
+    Open();
+    ModalHelper modals;
+    if (chosen >= 0) {
+        ChooseColor(modals, chosen);
+        QCOMPARE(FormColor, chosen);
+        QCOMPARE(FrmTuning->ColorDlg->currentColor(), ColorFromValue(chosen));
+        QCOMPARE(WindowColor(FrmMain), mainBefore); // applied only by a save
+    }
+    const qint32 expected = chosen >= 0 ? chosen : FormColor;
+    FrmTuning->SBSaveExitClick();
+    const auto messages = modals.Messages();
+    if (refused) {
+        QCOMPARE(messages.size(), 1u);
+        QCOMPARE(messages[0].text,
+                 QStringLiteral("Выбранный Вами цвет формы совпадает, или приближается до "
+                                "смешения с цветом текста"));
+        QCOMPARE(messages[0].title, QStringLiteral("Невозможно назначить цвет"));
+        QCOMPARE(messages[0].icon, QMessageBox::NoIcon);
+        QCOMPARE(messages[0].buttons, 1);
+        QCOMPARE(FileBytes(SettingsPath()),
+                 lines.isEmpty() ? QByteArray("<missing>") : CodePage::Encode(lines.join("\r\n")));
+        QVERIFY(FrmTuning->isVisible());
+        QVERIFY(!FrmMain->isVisible());
+        // Leaving unsaved keeps the old colour; the refused one stays chosen.
+        FrmTuning->SpBVithoutSavingClick();
+        QVERIFY(FrmMain->isVisible());
+        QCOMPARE(WindowColor(FrmMain), mainBefore);
+        QCOMPARE(FormColor, expected);
+    } else {
+        QCOMPARE(messages.size(), 0u);
+        QCOMPARE(FileBytes(SettingsPath()),
+                 SettingsText(DefaultSaved(QStringLiteral("20"), QString::number(expected))));
+        const QColor color = ColorFromValue(expected);
+        QCOMPARE(WindowColor(FrmMain), color);
+        QCOMPARE(WindowColor(FrmTuning), color);
+        QCOMPARE(WindowColor(AboutBox), color);
+        QCOMPARE(FrmTuning->LENameTour->palette().color(QPalette::Base), color);
+        QCOMPARE(FrmMain->LblPosle->palette().color(QPalette::WindowText), color);
+        QVERIFY(FrmMain->isVisible());
+        QVERIFY(!FrmTuning->isVisible());
+    }
+    FormColor = before;
+}
+
+void TestTuning::firstQuestionNumber_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("listIndex"); // -1: typed instead
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<QString>("header");
+    QTest::newRow("typed 45") << "45" << -1 << true << "45";
+    QTest::newRow("typed negative") << "-5" << -1 << true << "-5";
+    QTest::newRow("typed zero") << "0" << -1 << true << "0";
+    QTest::newRow("typed too long is cut") << "1234" << -1 << true << "123";
+    QTest::newRow("picked 61") << "" << 12 << true << "61";
+    QTest::newRow("word") << "abc" << -1 << false << "";
+    QTest::newRow("empty") << "" << -1 << false << "";
+    QTest::newRow("sign alone") << "-" << -1 << false << "";
+    QTest::newRow("number and letter") << "1x" << -1 << false << "";
+}
+
+void TestTuning::firstQuestionNumber() {
+    QFETCH(QString, typed);
+    QFETCH(int, listIndex);
+    QFETCH(bool, saved);
+    QFETCH(QString, header);
+    AllWindows w;
+    Open();
+    if (listIndex >= 0) {
+        FrmTuning->CBxNumQ->setCurrentIndex(listIndex);
+    } else {
+        FrmTuning->CBxNumQ->lineEdit()->clear();
+        QTest::keyClicks(FrmTuning->CBxNumQ->lineEdit(), typed);
+        QTest::keyClick(FrmTuning->CBxNumQ->lineEdit(), Qt::Key_Return);
+    }
+    QCOMPARE(FrmTuning->CBxNumQ->count(), 14); // Enter adds nothing to the list
+    ModalHelper modals;
+    FrmTuning->SBSaveExitClick();
+    if (saved) {
+        QCOMPARE(modals.seen.size(), 0u);
+        QCOMPARE(
+            FileBytes(SettingsPath()),
+            SettingsText(DefaultSaved(QStringLiteral("20"), QStringLiteral("15780518"), header)));
+        QCOMPARE(Cell(3, 0), header);
+        QVERIFY(!FrmTuning->isVisible());
+    } else {
+        const auto messages = modals.Messages();
+        QCOMPARE(messages.size(), 1u);
+        QCOMPARE(
+            messages[0].text,
+            QStringLiteral("Номер первого вопроса должен быть целым числом, например 1 или 45"));
+        QCOMPARE(messages[0].title, QStringLiteral("Невозможно сохранить настройки"));
+        QVERIFY(!QFile::exists(SettingsPath()));
+        QVERIFY(FrmTuning->isVisible());
+        QCOMPARE(Cell(3, 0), QStringLiteral("1"));
+    }
+}
+
+void TestTuning::unwritableSettingsFile() {
+    QVERIFY(QDir().mkpath(SettingsPath())); // a folder where the file should go
+    {
+        AllWindows w;
+        SetCell(2, 1, QStringLiteral("Знатоки"));
+        Open();
+        FrmTuning->LENameTour->setText(QStringLiteral("Кубок"));
+        FrmTuning->UpDown->SetPosition(12);
+        ModalHelper modals;
+        FrmTuning->SBSaveExitClick();
+        QCOMPARE(modals.seen.size(), 1u);
+        QCOMPARE(modals.seen[0].icon, QMessageBox::Critical);
+        QCOMPARE(modals.seen[0].text, "Unable to write to " + SettingsPath() + ".");
+        QVERIFY(FrmTuning->isVisible());
+        QVERIFY(!FrmMain->isVisible());
+        QCOMPARE(FrmMain->Label1->text(), QStringLiteral("ERROR"));
+        QCOMPARE(int(ProKernel.QuestionCount), 20);
+        QCOMPARE(Cell(2, 1), QStringLiteral("Знатоки"));
+    }
+    QVERIFY(QDir().rmdir(SettingsPath()));
+}
+
+QTEST_MAIN(TestTuning)
+#include "test_tuning.moc"
