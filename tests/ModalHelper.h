@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 #include <deque>
@@ -87,6 +88,6 @@ private:
     }
 
     QTimer timer_;
-    QWidget* last_ = nullptr;
+    QPointer<QWidget> last_; // null once that box is gone, so a new box at its address counts
     std::deque<Answer> answers_;
 };
