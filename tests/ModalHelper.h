@@ -35,8 +35,11 @@ public:
         Then([path](QWidget* w) {
             auto* d = qobject_cast<QFileDialog*>(w);
             QVERIFY2(d, "expected a file dialog");
+            // selectFile() leaves a focused name box as it is, so take the focus away first.
+            if (QWidget* focused = d->focusWidget())
+                focused->clearFocus();
             d->selectFile(path);
-            d->accept();
+            static_cast<QDialog*>(d)->accept(); // QFileDialog::accept() is protected
         });
     }
     void ThenCancel() {
