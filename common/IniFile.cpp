@@ -70,6 +70,16 @@ int hexDigit(char16_t u) {
     return -1;
 }
 
+// The line end as one shared string, so that lines do not allocate their own.
+QString lineEnd(QStringView eol) {
+    static const QString crlf = QStringLiteral("\r\n");
+    static const QString lf = QStringLiteral("\n");
+    static const QString cr = QStringLiteral("\r");
+    if (eol.isEmpty())
+        return {};
+    return eol.size() == 2 ? crlf : eol[0] == u'\n' ? lf : cr;
+}
+
 } // namespace
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {
@@ -83,6 +93,7 @@ IniFile::IniFile(QString path, QByteArrayView contents) : path_(std::move(path))
 void IniFile::Parse(QByteArrayView contents) {
     sections_.clear();
     index_.clear();
+    lastSectionKnown_ = false;
     sections_.emplace_back();
     const QString text = CodePage::Decode(contents);
     const qsizetype n = text.size();
@@ -95,7 +106,7 @@ void IniFile::Parse(QByteArrayView contents) {
         if (end < n)
             next = text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n' ? end + 2 : end + 1;
         const QStringView lineView = QStringView(text).sliced(pos, end - pos);
-        Line line{lineView.toString(), text.sliced(end, next - end)};
+        Line line{lineView.toString(), lineEnd(QStringView(text).sliced(end, next - end))};
 
         const QStringView name = headerName(lineView);
         if (!name.isNull()) {
@@ -111,8 +122,9 @@ void IniFile::Parse(QByteArrayView contents) {
             const int lineIdx = static_cast<int>(sec.lines.size());
             sec.lines.push_back(std::move(line));
             if (sections_.size() > 1 && splitKey(lineView, key, rest)) {
-                if (const QString f = fold(key); !sec.keys.contains(f))
-                    sec.keys.insert(f, lineIdx);
+                // One lookup: a key line is never line 0 (the header), so 0 marks a new entry.
+                if (int& first = sec.keys[fold(key)]; first == 0)
+                    first = lineIdx; // the first occurrence of a key counts
                 sec.lastKeyLine = lineIdx;
             }
         }
@@ -121,10 +133,17 @@ void IniFile::Parse(QByteArrayView contents) {
 }
 
 const IniFile::Line* IniFile::FindLine(QStringView section, QStringView key) const {
-    const auto s = index_.constFind(fold(trimmed(section)));
-    if (s == index_.cend())
+    // Readers take many keys from one section in a row: the section found last is kept by the
+    // name it was asked for, which saves folding and hashing that name again.
+    if (!lastSectionKnown_ || section != lastSectionName_) {
+        const auto s = index_.constFind(fold(trimmed(section)));
+        lastSectionName_ = section.toString();
+        lastSection_ = s == index_.cend() ? -1 : *s;
+        lastSectionKnown_ = true;
+    }
+    if (lastSection_ < 0)
         return nullptr;
-    const Section& sec = sections_[static_cast<std::size_t>(*s)];
+    const Section& sec = sections_[static_cast<std::size_t>(lastSection_)];
     const auto k = sec.keys.constFind(fold(trimmed(key)));
     if (k == sec.keys.cend())
         return nullptr;
@@ -227,6 +246,7 @@ IniFile::Section& IniFile::SectionForWrite(QStringView section) {
         }
     }
     index_.insert(folded, static_cast<int>(sections_.size()));
+    lastSectionKnown_ = false;
     Section sec;
     sec.lines.push_back({u'[' + section.toString() + u']', QStringLiteral("\r\n")});
     sections_.push_back(std::move(sec));

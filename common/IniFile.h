@@ -65,4 +65,9 @@ private:
     QString path_;
     std::vector<Section> sections_; // sections_[0] holds the lines before the first header
     QHash<QString, int> index_;     // folded section name -> first section with that name
+    // The section FindLine looked up last, by the name it was asked for, and its index (-1 when
+    // there is none); forgotten when a section is added. So even reading is for one thread only.
+    mutable bool lastSectionKnown_ = false;
+    mutable QString lastSectionName_;
+    mutable int lastSection_ = -1;
 };

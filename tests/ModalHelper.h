@@ -36,6 +36,9 @@ public:
         Then([path](QWidget* w) {
             auto* d = qobject_cast<QFileDialog*>(w);
             QVERIFY2(d, "expected a file dialog");
+            // selectFile() leaves a focused name box as it is, so take the focus away first.
+            if (QWidget* focused = d->focusWidget())
+                focused->clearFocus();
             d->selectFile(path);
             static_cast<QDialog*>(d)->accept(); // public there, protected in QFileDialog
         });

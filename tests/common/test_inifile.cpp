@@ -134,6 +134,9 @@ void TestIniFile::firstSectionAndKeyWin() {
     const IniFile ini(QStringLiteral("x.ini"), "[A]\nk=1\nk=2\n[B]\nk=3\n[a]\nk=4\n");
     QCOMPARE(ini.ReadInteger(u"A", u"k", 0), 1);
     QCOMPARE(ini.ReadInteger(u"b", u"K", 0), 3);
+    QCOMPARE(ini.ReadInteger(u"a", u"K", 0), 1);
+    const IniFile unnamed(QStringLiteral("x.ini"), "[]\nk=5\n");
+    QCOMPARE(unnamed.ReadInteger(u"", u"k", 0), 5);
 }
 
 void TestIniFile::writeKeepsEverythingElse() {
@@ -177,7 +180,9 @@ void TestIniFile::writeCreatesFileAndSection() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("s.ini"));
     IniFile ini(path);
+    QCOMPARE(ini.ReadInteger(u"Main", u"ComAmount", -1), -1);
     ini.WriteInteger(u"Main", u"ComAmount", 40);
+    QCOMPARE(ini.ReadInteger(u"Main", u"ComAmount", -1), 40);
     ini.WriteString(u"Main", u"NameTournament", QStringLiteral("Кубок"));
     ini.WriteBool(u"Main", u"VisualSorted", false);
     ini.UpdateFile();

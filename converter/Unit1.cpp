@@ -1,0 +1,197 @@
+// The main window: its controls, dialogs and menu, and the convert command.
+#include "Unit1.h"
+
+#include "Application.h"
+#include "TourToText.h"
+#include "Unit2.h"
+#include "Unit3.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QRadioButton>
+#include <QToolButton>
+
+TFrmMain* FrmMain = nullptr;
+
+namespace {
+
+const QColor SkyBlue(166, 202, 240);
+
+QToolButton* speedButton(QWidget* parent, const char* name, const QString& caption,
+                         const QRect& geometry) {
+    auto* b = new QToolButton(parent);
+    b->setObjectName(QString::fromLatin1(name));
+    b->setText(caption);
+    b->setGeometry(geometry);
+    b->setAutoRaise(true);
+    return b;
+}
+
+QLineEdit* fileBox(QWidget* parent, const char* name, const QRect& geometry) {
+    auto* e = new QLineEdit(parent);
+    e->setObjectName(QString::fromLatin1(name));
+    e->setGeometry(geometry);
+    e->setReadOnly(true);
+    QPalette p = e->palette();
+    p.setColor(QPalette::Base, SkyBlue);
+    e->setPalette(p);
+    return e;
+}
+
+QFileDialog* fileDialog(QWidget* parent, const char* name, QFileDialog::AcceptMode mode,
+                        const QString& filter) {
+    auto* d = new QFileDialog(parent);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setOption(QFileDialog::DontUseNativeDialog);
+    d->setAcceptMode(mode);
+    // Any name is taken as typed: no extension is added and a missing file is accepted.
+    d->setFileMode(QFileDialog::AnyFile);
+    d->setOption(QFileDialog::DontConfirmOverwrite);
+    d->setNameFilter(filter);
+    return d;
+}
+
+} // namespace
+
+TFrmMain::TFrmMain(QWidget* parent)
+    : QMainWindow(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("FrmMain"));
+    setWindowTitle(QStringLiteral("Plivex"));
+    // A tool window does not end the program when closed; this one is the program.
+    setAttribute(Qt::WA_QuitOnClose, true);
+    setGeometry(397, 293, 283, 186);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(13);
+    font.setBold(true);
+    setFont(font);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, SkyBlue);
+    setPalette(p);
+    setAutoFillBackground(true);
+    CreateControls();
+    CreateMenu();
+}
+
+void TFrmMain::CreateControls() {
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    setCentralWidget(client);
+
+    LBLFILE = new QLabel(QStringLiteral("Файл: "), client);
+    LBLFILE->setObjectName(QStringLiteral("LBLFILE"));
+    LBLFILE->move(8, 8);
+    EdtTourFile = fileBox(client, "EdtTourFile", {8, 24, 185, 22});
+    SpBTourFile = speedButton(client, "SpBTourFile", QStringLiteral("Выбрать"), {192, 24, 73, 25});
+    connect(SpBTourFile, &QToolButton::clicked, this, &TFrmMain::SpBTourFileClick);
+
+    LbLOut = new QLabel(QStringLiteral("Выходной файл: "), client);
+    LbLOut->setObjectName(QStringLiteral("LbLOut"));
+    LbLOut->move(8, 56);
+    EdtOutFile = fileBox(client, "EdtOutFile", {8, 72, 185, 22});
+    SpBOut = speedButton(client, "SpBOut", QStringLiteral("Задать"), {192, 72, 73, 22});
+    connect(SpBOut, &QToolButton::clicked, this, &TFrmMain::SpBOutClick);
+
+    SpBConvert =
+        speedButton(client, "SpBConvert", QStringLiteral("Конвертировать"), {8, 104, 145, 22});
+    connect(SpBConvert, &QToolButton::clicked, this, &TFrmMain::SpBConvertClick);
+
+    QWidget::setTabOrder(EdtTourFile, EdtOutFile);
+    QWidget::setTabOrder(EdtOutFile, SpBTourFile);
+    QWidget::setTabOrder(SpBTourFile, SpBOut);
+    QWidget::setTabOrder(SpBOut, SpBConvert);
+    EdtTourFile->setFocus();
+
+    OpenDg = fileDialog(this, "OpenDg", QFileDialog::AcceptOpen,
+                        QStringLiteral("Tour File (.tour) (*.tour)"));
+    SaveDg = fileDialog(this, "SaveDg", QFileDialog::AcceptSave,
+                        QStringLiteral("Text File (.txt) (*.txt)"));
+}
+
+void TFrmMain::CreateMenu() {
+    MainMenu1 = menuBar();
+    MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
+
+    auto action = [this](const char* name, const QString& caption, void (TFrmMain::*slot)()) {
+        auto* a = new QAction(caption, this);
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+
+    NFile = MainMenu1->addMenu(QStringLiteral("Файл"));
+    NFile->setObjectName(QStringLiteral("NFile"));
+    NFile->menuAction()->setObjectName(QStringLiteral("NFileItem"));
+    NExit = action("NExit", QStringLiteral("Закрыть"), &TFrmMain::NExitClick);
+    NFile->addAction(NExit);
+    NTuning = action("NTuning", QStringLiteral("Настройки"), &TFrmMain::NTuningClick);
+    MainMenu1->addAction(NTuning);
+    NAbutPro = action("NAbutPro", QStringLiteral("О программе"), &TFrmMain::NAbutProClick);
+    MainMenu1->addAction(NAbutPro);
+}
+
+void TFrmMain::ChooseFile(QFileDialog* dialog, QLineEdit* box, QString& name) {
+    if (dialog->exec() == QDialog::Accepted) {
+        const QStringList files = dialog->selectedFiles();
+        if (!files.isEmpty()) {
+            name = files.first();
+            box->setText(name);
+        }
+        return;
+    }
+    // The dialog proposes the accepted name again, not what was typed before the cancel.
+    if (!name.isEmpty())
+        dialog->selectFile(name);
+}
+
+void TFrmMain::SpBTourFileClick() {
+    Application::Run([this] { ChooseFile(OpenDg, EdtTourFile, tourName_); });
+}
+
+void TFrmMain::SpBOutClick() {
+    Application::Run([this] { ChooseFile(SaveDg, EdtOutFile, outName_); });
+}
+
+void TFrmMain::ConvertTourToText(const QString& tour, const QString& out) {
+    const char separator = !FrmTun || FrmTun->RBTab->isChecked() ? '\t' : ' ';
+    ConvertTourFile(tour, out, separator);
+}
+
+void TFrmMain::SpBConvertClick() {
+    Application::Run([this] {
+        const QString caption = QStringLiteral("Ошибочка вышла");
+        if (EdtTourFile->text().isEmpty() || EdtOutFile->text().isEmpty()) {
+            Application::ShowMessage(QStringLiteral("Не заданы входной либо выходной файлы"),
+                                     caption);
+            return;
+        }
+        try {
+            ConvertTourToText(tourName_, outName_);
+        } catch (const ESameFile& e) {
+            Application::ShowMessage(e.message(), caption);
+            return;
+        }
+        Application::ShowMessage(QStringLiteral("Фал успешно конвертирован"),
+                                 QStringLiteral("Хорошая новость!"));
+    });
+}
+
+void TFrmMain::NExitClick() {
+    Application::Run([] { QCoreApplication::quit(); });
+}
+
+void TFrmMain::NTuningClick() {
+    Application::Run([this] {
+        FrmTun->show();
+        hide();
+    });
+}
+
+void TFrmMain::NAbutProClick() {
+    Application::Run([this] {
+        AboutBox->show();
+        hide();
+    });
+}

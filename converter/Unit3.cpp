@@ -1,0 +1,82 @@
+// The settings window: the separator choice and Plivex.ini.
+#include "Unit3.h"
+
+#include "Application.h"
+#include "IniFile.h"
+#include "Unit1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QRadioButton>
+#include <QToolButton>
+
+TFrmTun* FrmTun = nullptr;
+
+TFrmTun::TFrmTun(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    setObjectName(QStringLiteral("FrmTun"));
+    setWindowTitle(QStringLiteral("Настройки"));
+    setGeometry(427, 304, 225, 184);
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPixelSize(11);
+    font.setBold(true);
+    setFont(font);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(166, 202, 240));
+    setPalette(p);
+    setAutoFillBackground(true);
+
+    GBx = new QGroupBox(QStringLiteral("Разделительный символ: "), this);
+    GBx->setObjectName(QStringLiteral("GBx"));
+    GBx->setGeometry(16, 16, 185, 97);
+    RBTab = new QRadioButton(QStringLiteral("Табуляция"), GBx);
+    RBTab->setObjectName(QStringLiteral("RBTab"));
+    RBTab->setGeometry(16, 24, 113, 17);
+    RBTab->setChecked(true);
+    RBProbel = new QRadioButton(QStringLiteral("Пробел"), GBx);
+    RBProbel->setObjectName(QStringLiteral("RBProbel"));
+    RBProbel->setGeometry(16, 56, 113, 17);
+
+    SpBOK = new QToolButton(this);
+    SpBOK->setObjectName(QStringLiteral("SpBOK"));
+    SpBOK->setText(QStringLiteral("О'Кей"));
+    SpBOK->setGeometry(16, 120, 185, 22);
+    SpBOK->setAutoRaise(true);
+    connect(SpBOK, &QToolButton::clicked, this, &TFrmTun::SpBOKClick);
+
+    FormCreate();
+}
+
+QString TFrmTun::SettingsFileName() {
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/Plivex.ini");
+}
+
+void TFrmTun::FormCreate() {
+    Application::Run([this] {
+        const IniFile ini(SettingsFileName());
+        const bool tab = ini.ReadBool(u"Main", u"Tabulate", true);
+        RBTab->setChecked(tab);
+        RBProbel->setChecked(!tab);
+    });
+}
+
+void TFrmTun::SpBOKClick() {
+    Application::Run([this] {
+        IniFile ini(SettingsFileName());
+        ini.WriteBool(u"Main", u"Tabulate", RBTab->isChecked());
+        ini.UpdateFile();
+    });
+    // Even when the file could not be written (its error box has been shown), the choice
+    // holds for this run and the user goes back: this window has no other way out.
+    Application::Run([this] {
+        if (FrmMain)
+            FrmMain->show();
+        hide();
+    });
+}
+
+void TFrmTun::closeEvent(QCloseEvent* event) {
+    // The window is left through "О'Кей" only; a close would leave no window to work in.
+    event->ignore();
+}

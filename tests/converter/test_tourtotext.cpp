@@ -1,0 +1,235 @@
+// Tournament file to text: exact bytes, counts and defaults, output failures, same-file refusal.
+#include "Exception.h"
+#include "TextFile.h"
+#include "TourFixture.h"
+#include "TourToText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unistd.h>
+
+namespace {
+
+QByteArray repeatLines(const QByteArray& line, int count) {
+    return CrLfLines(QList<QByteArray>(count, line));
+}
+
+const QByteArray Header = CrLfLines({"Cup", "Tour", "Link"});
+
+QByteArray tournament(const QList<QByteArray>& rest) {
+    return CrLfLines({"[Tournament]", "Name=Cup", "Complementary=Tour", "Link=Link"}) +
+           CrLfLines(rest);
+}
+
+} // namespace
+
+class TestTourToText : public QObject {
+    Q_OBJECT
+private slots:
+    void example_data();
+    void example();
+    void countsAndDefaults_data();
+    void countsAndDefaults();
+    void missingTournamentFile();
+    void replacesEarlierOutput();
+    void outputFailures_data();
+    void outputFailures();
+    void sameFileRefused_data();
+    void sameFileRefused();
+
+private:
+    QByteArray convert(const QByteArray& tour, char separator);
+    QTemporaryDir dir_;
+};
+
+QByteArray TestTourToText::convert(const QByteArray& tour, char separator) {
+    const QString in = dir_.filePath(QStringLiteral("in.tour"));
+    const QString out = dir_.filePath(QStringLiteral("out.txt"));
+    TextFile::Replace(in, tour);
+    QFile::remove(out);
+    ConvertTourFile(in, out, separator);
+    return TextFile::ReadAll(out);
+}
+
+void TestTourToText::example_data() {
+    QTest::addColumn<char>("separator");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::newRow("tab") << '\t' << AutumnCupTab;
+    QTest::newRow("space") << ' ' << AutumnCupSpace;
+}
+
+void TestTourToText::example() {
+    QFETCH(char, separator);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(convert(AutumnCup, separator), expected);
+}
+
+void TestTourToText::countsAndDefaults_data() {
+    QTest::addColumn<QByteArray>("tour");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray alpha = CrLfLines({"[Commands]", "1=Alpha", "[Alpha]", "1=1", "2=1", "3=1",
+                                        "Amount=3", "AllAmount=9", "Rating=4"});
+    QTest::newRow("no counts") << tournament({}) << Header;
+    QTest::newRow("team count text") << tournament({"ComAmount=two", "QAmount=1"}) << Header;
+    QTest::newRow("team count empty") << tournament({"ComAmount=", "QAmount=1"}) << Header;
+    QTest::newRow("team count 256") << tournament({"ComAmount=256", "QAmount=3"}) + alpha << Header;
+    QTest::newRow("team count 300")
+        << tournament({"ComAmount=300"}) << Header + repeatLines("ERROR\t0\t0\t0", 44);
+    QTest::newRow("team count -1")
+        << tournament({"ComAmount=-1"}) << Header + repeatLines("ERROR\t0\t0\t0", 255);
+    QTest::newRow("team count hex") << tournament({"ComAmount=0x1", "QAmount=$3"}) + alpha
+                                    << Header + "Alpha\t1\t1\t1\t3\t9\t4\r\n";
+    QTest::newRow("question count 0")
+        << tournament({"ComAmount=1", "QAmount=0"}) + alpha << Header + "Alpha\t3\t9\t4\r\n";
+    QTest::newRow("question count 258") << tournament({"ComAmount=1", "QAmount=258"}) + alpha
+                                        << Header + "Alpha\t1\t1\t3\t9\t4\r\n";
+    QTest::newRow("question count -1")
+        << tournament({"ComAmount=1", "QAmount=-1"}) + alpha
+        << Header + "Alpha\t1\t1\t1" + QByteArray(252 * 2, '\t').replace("\t\t", "\t0") +
+               "\t3\t9\t4\r\n";
+    QTest::newRow("more teams than names, no ERROR section")
+        << tournament({"ComAmount=2", "QAmount=2"}) + alpha
+        << Header + CrLfLines({"Alpha\t1\t1\t3\t9\t4", "ERROR\t0\t0\t0\t0\t0"});
+    QTest::newRow("missing name read from an ERROR section")
+        << tournament({"ComAmount=1", "QAmount=2"}) +
+               CrLfLines({"[ERROR]", "2=1", "Amount=1", "AllAmount=2", "Rating=8"})
+        << Header + "ERROR\t0\t1\t1\t2\t8\r\n";
+    QTest::newRow("two teams of one name")
+        << tournament({"ComAmount=2", "QAmount=2", "[Commands]", "1=Alpha", "2=alpha", "[Alpha]",
+                       "1=1", "2=1", "Amount=3", "AllAmount=9", "Rating=4"})
+        << Header + CrLfLines({"Alpha\t1\t1\t3\t9\t4", "alpha\t1\t1\t3\t9\t4"});
+    QTest::newRow("empty values") << CrLfLines({"[Tournament]", "Name=", "Complementary=Tour",
+                                                "Link=Link", "ComAmount=1", "QAmount=2",
+                                                "[Commands]", "1=A", "[A]", "1=", "2=1",
+                                                "Amount=", "AllAmount=1", "Rating="})
+                                  << CrLfLines({"", "Tour", "Link", "A\t\t1\t\t1\t"});
+    QTest::newRow("missing header values")
+        << CrLfLines({"[Tournament]", "Link=L"}) << CrLfLines({"ERROR", "ERROR", "L"});
+    QTest::newRow("blanks, quotes and letter case")
+        << CrLfLines({"[tournament]", "  name =  \"Cup\"  ", "COMPLEMENTARY='Tour'", "Link= Link ",
+                      "comamount=1", "qamount=1", "[COMMANDS]", "1= Alpha ", "[ALPHA]", "1='x'",
+                      "amount=1", "ALLAMOUNT=2", "rating=3"})
+        << Header + "Alpha\tx\t1\t2\t3\r\n";
+    QTest::newRow("separator and spaces inside values")
+        << tournament({"ComAmount=1", "QAmount=1", "[Commands]", "1=Team One", "[Team One]",
+                       "1=a\tb", "Amount=1", "AllAmount=1", "Rating=1"})
+        << Header + "Team One\ta\tb\t1\t1\t1\r\n";
+    QTest::newRow("Windows-1251 bytes kept")
+        << CrLfLines({"[Tournament]", "Name=\xCA\xF3\xE1\xEE\xEA \xB9\x31",
+                      "Complementary=\x98\x80\xFF", "Link=\xE0", "ComAmount=1", "QAmount=1",
+                      "[Commands]", "1=\xC0\xEB\xFC\xF4\xE0", "[\xE0\xCB\xDC\xD4\xC0]", "1=\xB8",
+                      "Amount=1", "AllAmount=2", "Rating=3"})
+        << CrLfLines({"\xCA\xF3\xE1\xEE\xEA \xB9\x31", "\x98\x80\xFF", "\xE0",
+                      "\xC0\xEB\xFC\xF4\xE0\t\xB8\t1\t2\t3"});
+}
+
+void TestTourToText::countsAndDefaults() {
+    QFETCH(QByteArray, tour);
+    QFETCH(QByteArray, expected);
+    QCOMPARE(convert(tour, '\t'), expected);
+}
+
+void TestTourToText::missingTournamentFile() {
+    const QString out = dir_.filePath(QStringLiteral("missing.txt"));
+    ConvertTourFile(dir_.filePath(QStringLiteral("nowhere.tour")), out, '\t');
+    QCOMPARE(TextFile::ReadAll(out), QByteArray("ERROR\r\nERROR\r\nERROR\r\n"));
+}
+
+void TestTourToText::replacesEarlierOutput() {
+    const QString out = dir_.filePath(QStringLiteral("out.txt"));
+    TextFile::Replace(out, QByteArray(10000, 'x'));
+    const QString in = dir_.filePath(QStringLiteral("in.tour"));
+    TextFile::Replace(in, AutumnCup);
+    ConvertTourFile(in, out, ' ');
+    QCOMPARE(TextFile::ReadAll(out), AutumnCupSpace);
+}
+
+void TestTourToText::outputFailures_data() {
+    QTest::addColumn<QString>("output"); // relative to a folder holding "in.tour" and "dir/"
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing folder") << "nowhere/out.txt" << 3 << "Invalid filename";
+    QTest::newRow("empty name") << "" << 3 << "Invalid filename";
+    QTest::newRow("a folder") << "dir" << 5 << "File access denied";
+    QTest::newRow("read-only folder") << "dir/out.txt" << 5 << "File access denied";
+    QTest::newRow("disk full") << "/dev/full" << 101 << "Disk full";
+}
+
+void TestTourToText::outputFailures() {
+    QFETCH(QString, output);
+    QFETCH(int, code);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    const QString in = dir.filePath(QStringLiteral("in.tour"));
+    TextFile::Replace(in, AutumnCup);
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dir")));
+    const QString out = output.isEmpty() || output.startsWith(u'/') ? output : dir.filePath(output);
+    const QByteArray earlier = "earlier output\r\n";
+    if (QTest::currentDataTag() == QByteArrayLiteral("read-only folder")) {
+        if (::geteuid() == 0)
+            QSKIP("permissions do not bind the superuser");
+        TextFile::Replace(out, earlier);
+        QFile::setPermissions(dir.filePath(QStringLiteral("dir")),
+                              QFile::ReadOwner | QFile::ExeOwner);
+    }
+    try {
+        ConvertTourFile(in, out, '\t');
+        QFAIL("no error raised");
+    } catch (const EInOutError& e) {
+        QCOMPARE(e.code(), code);
+        QCOMPARE(e.message(), message);
+    }
+    QFile::setPermissions(dir.filePath(QStringLiteral("dir")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (QTest::currentDataTag() == QByteArrayLiteral("read-only folder"))
+        QCOMPARE(TextFile::ReadAll(out), earlier);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("dir")))
+                 .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QTest::currentDataTag() == QByteArrayLiteral("read-only folder")
+                 ? QStringList{QStringLiteral("out.txt")}
+                 : QStringList{});
+    QCOMPARE(TextFile::ReadAll(in), AutumnCup);
+}
+
+void TestTourToText::sameFileRefused_data() {
+    // Inside a folder holding "sub/cup.tour", a link "link.tour" to it, a link "subLink" to
+    // "sub" and a hard link "hard.tour".
+    QTest::addColumn<QString>("output");
+    QTest::newRow("same name") << "sub/cup.tour";
+    QTest::newRow("dot and dot-dot") << "./sub/../sub/./cup.tour";
+    QTest::newRow("double slash") << "sub//cup.tour";
+    QTest::newRow("link to the file") << "link.tour";
+    QTest::newRow("through a linked folder") << "subLink/cup.tour";
+    QTest::newRow("hard link") << "hard.tour";
+}
+
+void TestTourToText::sameFileRefused() {
+    QFETCH(QString, output);
+    QTemporaryDir dir;
+    QDir d(dir.path());
+    QVERIFY(d.mkdir(QStringLiteral("sub")));
+    const QString tour = dir.filePath(QStringLiteral("sub/cup.tour"));
+    TextFile::Replace(tour, AutumnCup);
+    QVERIFY(QFile::link(tour, dir.filePath(QStringLiteral("link.tour"))));
+    QVERIFY(
+        QFile::link(dir.filePath(QStringLiteral("sub")), dir.filePath(QStringLiteral("subLink"))));
+    QVERIFY(::link(QFile::encodeName(tour).constData(),
+                   QFile::encodeName(dir.filePath(QStringLiteral("hard.tour"))).constData()) == 0);
+    const QStringList before = d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    QVERIFY_THROWS_EXCEPTION(ESameFile, ConvertTourFile(tour, dir.filePath(output), '\t'));
+    QCOMPARE(TextFile::ReadAll(tour), AutumnCup);
+    QCOMPARE(d.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
+    QCOMPARE(QDir(dir.filePath(QStringLiteral("sub"))).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("cup.tour")});
+    // The refusal is for one file only: a new name beside it converts.
+    const QString other = dir.filePath(QStringLiteral("sub/cup.txt"));
+    ConvertTourFile(dir.filePath(output), other, '\t');
+    QCOMPARE(TextFile::ReadAll(other), AutumnCupTab);
+}
+
+QTEST_GUILESS_MAIN(TestTourToText)
+#include "test_tourtotext.moc"
