@@ -1,29 +1,39 @@
-// Windows-1251 through Qt's converter, cached as a byte table for speed.
+// Windows-1251 through Qt's converter, cached as byte tables for speed.
 #include "CodePage.h"
 
-#include <QHash>
 #include <QStringDecoder>
 #include <array>
 
 namespace {
 
+// Every character of the code page lies below U+2200 (the highest is U+2122).
+constexpr std::size_t Reach = 0x2200;
+
 struct Tables {
     std::array<char16_t, 256> toUnicode{};
-    QHash<char16_t, char> toByte;
+    std::array<qint16, Reach> toByte{}; // -1: not in the code page
 
     Tables() {
+        toByte.fill(-1);
         QStringDecoder decoder("windows-1251");
         for (int b = 0; b < 256; ++b) {
             const char byte = static_cast<char>(b);
             const QString ch = decoder(QByteArrayView(&byte, 1));
             // A byte the converter leaves undefined keeps its own code point, so a round
             // trip never changes a file.
-            const char16_t u = ch.size() == 1 && ch[0] != QChar::ReplacementCharacter
-                                   ? ch[0].unicode()
-                                   : static_cast<char16_t>(b);
+            char16_t u = ch.size() == 1 && ch[0] != QChar::ReplacementCharacter
+                             ? ch[0].unicode()
+                             : static_cast<char16_t>(b);
+            if (u >= Reach)
+                u = static_cast<char16_t>(b);
             toUnicode[static_cast<std::size_t>(b)] = u;
-            toByte.insert(u, byte);
+            toByte[u] = static_cast<qint16>(b);
         }
+    }
+
+    int byteFor(QChar ch) const {
+        const char16_t u = ch.unicode();
+        return u < Reach ? toByte[u] : -1;
     }
 };
 
@@ -45,26 +55,27 @@ QString Decode(QByteArrayView bytes) {
     return out;
 }
 
-QByteArray Encode(QStringView text) {
+void AppendEncoded(QByteArray& out, QStringView text) {
     const auto& t = tables();
-    QByteArray out(text.size(), Qt::Uninitialized);
-    char* dst = out.data();
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    char* dst = out.data() + at;
     for (const QChar ch : text) {
-        const char16_t u = ch.unicode();
-        if (u < 0x80) {
-            *dst++ = static_cast<char>(u);
-            continue;
-        }
-        const auto it = t.toByte.constFind(u);
-        *dst++ = it == t.toByte.cend() ? '?' : *it;
+        const int b = t.byteFor(ch);
+        *dst++ = b < 0 ? '?' : static_cast<char>(b);
     }
+}
+
+QByteArray Encode(QStringView text) {
+    QByteArray out;
+    AppendEncoded(out, text);
     return out;
 }
 
 bool CanHold(QStringView text) {
     const auto& t = tables();
     for (const QChar ch : text)
-        if (ch.unicode() >= 0x80 && !t.toByte.contains(ch.unicode()))
+        if (t.byteFor(ch) < 0)
             return false;
     return true;
 }

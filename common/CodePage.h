@@ -13,6 +13,7 @@ QString Decode(QByteArrayView bytes);
 
 // Characters the code page cannot hold become '?'; editors keep them out in the first place.
 QByteArray Encode(QStringView text);
+void AppendEncoded(QByteArray& out, QStringView text);
 
 // True when every character of `text` has a byte in the code page.
 bool CanHold(QStringView text);

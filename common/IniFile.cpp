@@ -6,8 +6,12 @@
 #include "TextFile.h"
 
 #include <QFileInfo>
+#include <array>
 
 namespace {
+
+const QStringView lineEnds[] = {u"", u"\r\n", u"\n", u"\r"};
+constexpr quint8 CrLf = 1;
 
 bool isBlank(QChar c) {
     const char16_t u = c.unicode();
@@ -24,16 +28,17 @@ QStringView trimmed(QStringView s) {
     return s.sliced(b, e - b);
 }
 
-QString fold(QStringView s) {
-    QString out(s.size(), Qt::Uninitialized);
-    QChar* dst = out.data();
-    for (const QChar c : s) {
-        const char16_t u = c.unicode();
-        if (u >= 0x80)
-            return s.toString().toCaseFolded();
-        *dst++ = QChar(u >= 'A' && u <= 'Z' ? u + 32 : u);
-    }
-    return out;
+// Case folding through a table for Latin and Cyrillic, where every name of a file in
+// Windows-1251 lies; names are folded on every look-up.
+char16_t folded(QChar c) {
+    static const auto table = [] {
+        std::array<char16_t, 0x530> t{};
+        for (std::size_t i = 0; i < t.size(); ++i)
+            t[i] = QChar::toCaseFolded(static_cast<char16_t>(i));
+        return t;
+    }();
+    const char16_t u = c.unicode();
+    return u < table.size() ? table[u] : QChar::toCaseFolded(u);
 }
 
 // The section name of a header line, or a null view when the line is none.
@@ -70,17 +75,29 @@ int hexDigit(char16_t u) {
     return -1;
 }
 
-// The line end as one shared string, so that lines do not allocate their own.
-QString lineEnd(QStringView eol) {
-    static const QString crlf = QStringLiteral("\r\n");
-    static const QString lf = QStringLiteral("\n");
-    static const QString cr = QStringLiteral("\r");
-    if (eol.isEmpty())
-        return {};
-    return eol.size() == 2 ? crlf : eol[0] == u'\n' ? lf : cr;
+} // namespace
+
+bool IniFile::Name::operator==(const Name& other) const {
+    if (view.size() != other.view.size())
+        return false;
+    for (qsizetype i = 0; i < view.size(); ++i)
+        if (view[i] != other.view[i] && folded(view[i]) != folded(other.view[i]))
+            return false;
+    return true;
 }
 
-} // namespace
+// Our own hash of the folded name: Qt's string hash is slow for short strings on some
+// processors, and most names here ("1", "Amount") are short. QHash's per-process seed is mixed
+// in, so crafted files cannot aim at collisions.
+size_t qHash(const IniFile::Name& name, size_t seed) noexcept {
+    quint64 h = 0xcbf29ce484222325ULL ^ seed;
+    for (const QChar c : name.view)
+        h = (h ^ folded(c)) * 0x100000001b3ULL;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return static_cast<size_t>(h);
+}
 
 IniFile::IniFile(QString path) : path_(std::move(path)) {
     Parse(TextFile::ReadAll(path_));
@@ -90,41 +107,45 @@ IniFile::IniFile(QString path, QByteArrayView contents) : path_(std::move(path))
     Parse(contents);
 }
 
+QStringView IniFile::Text(const Line& line) const {
+    if (line.owned >= 0)
+        return owned_[static_cast<std::size_t>(line.owned)];
+    return QStringView(text_).sliced(line.start, line.length);
+}
+
 void IniFile::Parse(QByteArrayView contents) {
-    sections_.clear();
-    index_.clear();
-    lastSectionKnown_ = false;
+    text_ = CodePage::Decode(contents);
     sections_.emplace_back();
-    const QString text = CodePage::Decode(contents);
+    const QStringView text = text_;
     const qsizetype n = text.size();
     qsizetype pos = 0;
     while (pos < n) {
         qsizetype end = pos;
         while (end < n && text[end] != u'\n' && text[end] != u'\r')
             ++end;
+        Line line{pos, end - pos, -1, 0};
         qsizetype next = end;
-        if (end < n)
-            next = text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n' ? end + 2 : end + 1;
-        const QStringView lineView = QStringView(text).sliced(pos, end - pos);
-        Line line{lineView.toString(), lineEnd(QStringView(text).sliced(end, next - end))};
-
+        if (end < n) {
+            const bool crlf = text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n';
+            line.eol = crlf ? CrLf : text[end] == u'\n' ? 2 : 3;
+            next = end + (crlf ? 2 : 1);
+        }
+        const QStringView lineView = text.sliced(pos, end - pos);
         const QStringView name = headerName(lineView);
         if (!name.isNull()) {
-            const int idx = static_cast<int>(sections_.size());
-            if (const QString f = fold(name); !index_.contains(f))
-                index_.insert(f, idx); // the first section of a name counts
+            if (!index_.contains(Name{name})) // the first section of a name counts
+                index_.insert(Name{name}, static_cast<int>(sections_.size()));
             sections_.emplace_back();
-            sections_.back().lines.push_back(std::move(line));
+            sections_.back().lines.push_back(line);
         } else {
             Section& sec = sections_.back();
             QStringView key;
             QStringView rest;
             const int lineIdx = static_cast<int>(sec.lines.size());
-            sec.lines.push_back(std::move(line));
+            sec.lines.push_back(line);
             if (sections_.size() > 1 && splitKey(lineView, key, rest)) {
-                // One lookup: a key line is never line 0 (the header), so 0 marks a new entry.
-                if (int& first = sec.keys[fold(key)]; first == 0)
-                    first = lineIdx; // the first occurrence of a key counts
+                if (!sec.keys.contains(Name{key})) // the first occurrence counts
+                    sec.keys.insert(Name{key}, lineIdx);
                 sec.lastKeyLine = lineIdx;
             }
         }
@@ -133,40 +154,43 @@ void IniFile::Parse(QByteArrayView contents) {
 }
 
 const IniFile::Line* IniFile::FindLine(QStringView section, QStringView key) const {
-    // Readers take many keys from one section in a row: the section found last is kept by the
-    // name it was asked for, which saves folding and hashing that name again.
-    if (!lastSectionKnown_ || section != lastSectionName_) {
-        const auto s = index_.constFind(fold(trimmed(section)));
-        lastSectionName_ = section.toString();
+    if (lastSection_ == -2 || section != lastSectionName_) {
+        const auto s = index_.constFind(Name{trimmed(section)});
         lastSection_ = s == index_.cend() ? -1 : *s;
-        lastSectionKnown_ = true;
+        lastSectionName_ = section.toString();
     }
     if (lastSection_ < 0)
         return nullptr;
     const Section& sec = sections_[static_cast<std::size_t>(lastSection_)];
-    const auto k = sec.keys.constFind(fold(trimmed(key)));
+    const auto k = sec.keys.constFind(Name{trimmed(key)});
     if (k == sec.keys.cend())
         return nullptr;
     return &sec.lines[static_cast<std::size_t>(*k)];
 }
 
-QString IniFile::CleanValue(QStringView raw) {
+QStringView IniFile::CleanValue(QStringView raw) {
     QStringView v = trimmed(raw);
     if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
         v = v.sliced(1, v.size() - 2);
     if (v.size() > MaxValueLength)
         v = v.first(MaxValueLength);
-    return v.toString();
+    return v;
+}
+
+bool IniFile::ReadValue(QStringView section, QStringView key, QStringView& value) const {
+    const Line* line = FindLine(section, key);
+    if (!line)
+        return false;
+    QStringView k;
+    QStringView rest;
+    splitKey(Text(*line), k, rest);
+    value = CleanValue(rest);
+    return true;
 }
 
 QString IniFile::ReadString(QStringView section, QStringView key, const QString& def) const {
-    const Line* line = FindLine(section, key);
-    if (!line)
-        return def;
-    QStringView k;
-    QStringView rest;
-    splitKey(line->text, k, rest);
-    return CleanValue(rest);
+    QStringView value;
+    return ReadValue(section, key, value) ? value.toString() : def;
 }
 
 bool IniFile::ParseInteger(QStringView s, qint32& out) {
@@ -214,14 +238,9 @@ bool IniFile::ParseInteger(QStringView s, qint32& out) {
 }
 
 qint32 IniFile::ReadInteger(QStringView section, QStringView key, qint32 def) const {
-    const Line* line = FindLine(section, key);
-    if (!line)
-        return def;
-    QStringView k;
-    QStringView rest;
-    splitKey(line->text, k, rest);
+    QStringView value;
     qint32 v = 0;
-    return ParseInteger(CleanValue(rest), v) ? v : def;
+    return ReadValue(section, key, value) && ParseInteger(value, v) ? v : def;
 }
 
 bool IniFile::ReadBool(QStringView section, QStringView key, bool def) const {
@@ -229,26 +248,32 @@ bool IniFile::ReadBool(QStringView section, QStringView key, bool def) const {
 }
 
 bool IniFile::SectionExists(QStringView section) const {
-    return index_.contains(fold(trimmed(section)));
+    return index_.contains(Name{trimmed(section)});
+}
+
+IniFile::Line IniFile::OwnLine(QString text) {
+    owned_.push_back(std::move(text));
+    return Line{0, 0, static_cast<int>(owned_.size() - 1), CrLf};
 }
 
 IniFile::Section& IniFile::SectionForWrite(QStringView section) {
-    const QString folded = fold(trimmed(section));
-    const auto s = index_.constFind(folded);
+    const auto s = index_.constFind(Name{trimmed(section)});
     if (s != index_.cend())
         return sections_[static_cast<std::size_t>(*s)];
     // Make sure the last line ends before the new header follows it.
     for (auto it = sections_.rbegin(); it != sections_.rend(); ++it) {
         if (!it->lines.empty()) {
-            if (it->lines.back().eol.isEmpty())
-                it->lines.back().eol = QStringLiteral("\r\n");
+            if (it->lines.back().eol == 0)
+                it->lines.back().eol = CrLf;
             break;
         }
     }
-    index_.insert(folded, static_cast<int>(sections_.size()));
-    lastSectionKnown_ = false;
+    lastSection_ = -2;
     Section sec;
-    sec.lines.push_back({u'[' + section.toString() + u']', QStringLiteral("\r\n")});
+    sec.lines.push_back(OwnLine(u'[' + section.toString() + u']'));
+    const QStringView header = owned_.back();
+    index_.insert(Name{trimmed(header.sliced(1, header.size() - 2))},
+                  static_cast<int>(sections_.size()));
     sections_.push_back(std::move(sec));
     return sections_.back();
 }
@@ -257,24 +282,26 @@ void IniFile::WriteString(QStringView section, QStringView key, QStringView valu
     QString v = value.toString();
     v.replace(u'\r', u' ').replace(u'\n', u' ');
     Section& sec = SectionForWrite(section);
-    const QString folded = fold(trimmed(key));
-    const auto k = sec.keys.constFind(folded);
+    const auto k = sec.keys.constFind(Name{trimmed(key)});
     if (k != sec.keys.cend()) {
         Line& line = sec.lines[static_cast<std::size_t>(*k)];
         QStringView oldKey;
         QStringView rest;
-        splitKey(line.text, oldKey, rest);
-        line.text = oldKey.toString() + u'=' + v;
+        splitKey(Text(line), oldKey, rest);
+        const quint8 eol = line.eol;
+        line = OwnLine(oldKey.toString() + u'=' + v);
+        line.eol = eol;
         return;
     }
     const int at = sec.lastKeyLine + 1;
     Line& before = sec.lines[static_cast<std::size_t>(at - 1)];
-    if (before.eol.isEmpty())
-        before.eol = QStringLiteral("\r\n");
-    sec.lines.insert(sec.lines.begin() + at,
-                     Line{key.toString() + u'=' + v, QStringLiteral("\r\n")});
+    if (before.eol == 0)
+        before.eol = CrLf;
+    const Line line = OwnLine(key.toString() + u'=' + v);
+    sec.lines.insert(sec.lines.begin() + at, line);
     // Every key line lies at or before lastKeyLine, so no indexed line moves.
-    sec.keys.insert(folded, at);
+    const QStringView text = owned_.back();
+    sec.keys.insert(Name{trimmed(text.first(text.indexOf(u'=')))}, at);
     sec.lastKeyLine = at;
 }
 
@@ -287,13 +314,14 @@ void IniFile::WriteBool(QStringView section, QStringView key, bool value) {
 }
 
 QByteArray IniFile::ToBytes() const {
-    QString text;
+    QByteArray out;
+    out.reserve(text_.size() + 64);
     for (const Section& sec : sections_)
         for (const Line& line : sec.lines) {
-            text += line.text;
-            text += line.eol;
+            CodePage::AppendEncoded(out, Text(line));
+            CodePage::AppendEncoded(out, lineEnds[line.eol]);
         }
-    return CodePage::Encode(text);
+    return out;
 }
 
 void IniFile::UpdateFile() const {

@@ -24,6 +24,8 @@ public:
 
     // The value, or `def` when the section or key is missing (a present empty value is "").
     QString ReadString(QStringView section, QStringView key, const QString& def) const;
+    // The same value without a copy: false when missing. `value` stays valid until a write.
+    bool ReadValue(QStringView section, QStringView key, QStringView& value) const;
     // A whole decimal number (optional sign, 32 bits) or hexadecimal after "0x"/"$";
     // anything else, the empty text included, gives `def`.
     qint32 ReadInteger(QStringView section, QStringView key, qint32 def) const;
@@ -45,29 +47,45 @@ public:
     // The integer rule on its own: true and `out` set when `text` is a valid number.
     static bool ParseInteger(QStringView text, qint32& out);
     // The value rule on its own: the value part of a raw "key=value" remainder.
-    static QString CleanValue(QStringView raw);
+    static QStringView CleanValue(QStringView raw);
 
 private:
+    // A name as it stands in the text (or as asked for); equal and hashed without letter case,
+    // so neither indexing nor a look-up copies or folds a string.
+    struct Name {
+        QStringView view;
+        bool operator==(const Name& other) const;
+    };
+    friend size_t qHash(const Name& name, size_t seed) noexcept;
+
+    // A line is a slice of the file's text, or, once written, one of the strings in owned_.
     struct Line {
-        QString text;
-        QString eol;
+        qsizetype start = 0;
+        qsizetype length = 0;
+        int owned = -1;
+        quint8 eol = 0; // index into the line ends: none, CR LF, LF, CR
     };
     struct Section {
-        std::vector<Line> lines;  // lines[0] is the header, except in the part before any header
-        QHash<QString, int> keys; // folded key -> index into lines (first occurrence)
+        std::vector<Line> lines; // lines[0] is the header, except in the part before any header
+        QHash<Name, int> keys;   // key -> index into lines (first occurrence)
         int lastKeyLine = 0;
     };
 
     void Parse(QByteArrayView contents);
+    QStringView Text(const Line& line) const;
     const Line* FindLine(QStringView section, QStringView key) const;
     Section& SectionForWrite(QStringView section);
+    Line OwnLine(QString text);
 
     QString path_;
+    QString text_; // the file's text as read; never changed, since names point into it
+    // Written lines. Strings are only ever added, never changed or dropped, as names of the
+    // index point into them.
+    std::vector<QString> owned_;
     std::vector<Section> sections_; // sections_[0] holds the lines before the first header
-    QHash<QString, int> index_;     // folded section name -> first section with that name
-    // The section FindLine looked up last, by the name it was asked for, and its index (-1 when
-    // there is none); forgotten when a section is added. So even reading is for one thread only.
-    mutable bool lastSectionKnown_ = false;
+    QHash<Name, int> index_;        // section name -> first section with that name
+    // Readers take many keys of one section in a row: the section found last, by the name it
+    // was asked for exactly. Forgotten when a section is added; so reading is single-threaded.
     mutable QString lastSectionName_;
-    mutable int lastSection_ = -1;
+    mutable int lastSection_ = -2;
 };

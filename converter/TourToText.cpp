@@ -17,8 +17,14 @@ ESameFile::ESameFile()
 namespace {
 
 // Values decode one byte to one character, so encoding gives back the bytes as stored.
-void append(QByteArray& out, const QString& value) {
-    out.append(CodePage::Encode(value));
+void append(QByteArray& out, QStringView value) {
+    CodePage::AppendEncoded(out, value);
+}
+
+void appendValue(QByteArray& out, const IniFile& tour, QStringView section, QStringView key,
+                 QStringView def) {
+    QStringView value;
+    append(out, tour.ReadValue(section, key, value) ? value : def);
 }
 
 // The path as it would be reached: links and "." or ".." resolved, for the file itself when
@@ -59,11 +65,11 @@ QByteArray TourText(const IniFile& tour, char separator) {
         append(out, name);
         for (const QString& key : std::as_const(questionKeys)) {
             out.append(separator);
-            append(out, tour.ReadString(name, key, zero));
+            appendValue(out, tour, name, key, zero);
         }
         for (const QStringView key : {u"Amount", u"AllAmount", u"Rating"}) {
             out.append(separator);
-            append(out, tour.ReadString(name, key, zero));
+            appendValue(out, tour, name, key, zero);
         }
         out.append("\r\n");
     }
