@@ -1,0 +1,21 @@
+// Fuzz target: any bytes as a tournament file for the converter. The text must keep its shape
+// whatever the file holds: three header lines, one line per team, CR LF after each.
+#include "IniFile.h"
+#include "TourToText.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const IniFile tour(QStringLiteral("fuzz.tour"), bytes);
+    const QByteArray text = TourText(tour, '\t');
+    const auto teams = static_cast<quint8>(tour.ReadInteger(u"Tournament", u"ComAmount", 0));
+    // Values are single lines, so the line count is fixed by the team count.
+    if (!text.endsWith("\r\n") || text.count("\r\n") != 3 + teams)
+        std::abort();
+    // Output grows with the input, not beyond: at most 255 lines of 255 + 4 values each.
+    if (text.size() > 3 * 2049 + 255LL * 259 * 2049)
+        std::abort();
+    return 0;
+}
