@@ -36,7 +36,7 @@ public:
             auto* d = qobject_cast<QFileDialog*>(w);
             QVERIFY2(d, "expected a file dialog");
             d->selectFile(path);
-            d->accept();
+            static_cast<QDialog*>(d)->accept(); // QFileDialog::accept() is protected
         });
     }
     void ThenCancel() {
