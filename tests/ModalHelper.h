@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -36,6 +37,9 @@ public:
             auto* d = qobject_cast<QFileDialog*>(w);
             QVERIFY2(d, "expected a file dialog");
             d->selectFile(path);
+            // A shown dialog leaves a focused name box alone in selectFile(); type it instead.
+            if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(path);
             static_cast<QDialog*>(d)->accept(); // QFileDialog::accept() is protected
         });
     }
