@@ -508,6 +508,8 @@ void TestTournamentFile::dialogsRememberNames() {
     auto choose = [&](const QString& path) {
         modal.Then([&proposed, path](QWidget* d) {
             auto* dlg = static_cast<QFileDialog*>(d);
+            if (dlg == FrmMain->SaveDlg)
+                QVERIFY(!dlg->findChild<QWidget*>(QStringLiteral("sidebar"))->isVisible());
             const QFileInfo name(dlg->selectedFiles().value(0));
             proposed << (name.isDir() ? QString() : name.fileName());
             dlg->selectFile(path);
