@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QTest>
@@ -36,11 +37,14 @@ public:
         Then([path](QWidget* w) {
             auto* d = qobject_cast<QFileDialog*>(w);
             QVERIFY2(d, "expected a file dialog");
-            // selectFile() leaves a focused name box as it is, so take the focus away first.
+            // A shown dialog leaves a focused name box alone in selectFile(): take the focus
+            // away, and type the name as well.
             if (QWidget* focused = d->focusWidget())
                 focused->clearFocus();
             d->selectFile(path);
-            static_cast<QDialog*>(d)->accept(); // public there, protected in QFileDialog
+            if (auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                edit->setText(path);
+            static_cast<QDialog*>(d)->accept(); // QFileDialog::accept() is protected
         });
     }
     void ThenCancel() {

@@ -1,24 +1,237 @@
 // TFrmMain: tournament files, the autosave file and the File menu commands.
 #include "Unit1.h"
 
-void TFrmMain::EmptyTextFile(const QString& /*path*/) {}
+#include "Application.h"
+#include "StringGridModel.h"
+#include "TextFile.h"
+#include "TourFormat.h"
 
-void TFrmMain::WriteTournamentFile(const QString& /*path*/) {}
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QLabel>
 
-bool TFrmMain::LoadTournamentFile(const QString& /*path*/) {
-    return false;
+namespace {
+
+const QString kGoodNews = QStringLiteral("Хорошая новость");
+const QString kUserCancelled = QStringLiteral("Отклонено пользователем");
+const QString kNotRead = QStringLiteral("Чтение результатов не произведено");
+
+QString autosavePath() {
+    return ExeDir() + QStringLiteral("Temp.tmp");
 }
 
-bool TFrmMain::ContinueTournamentFile(const QString& /*path*/) {
-    return false;
+QString faultText(const TourFormat::NameProblem& p) {
+    using TourFormat::NameFault;
+    switch (p.Fault) {
+    case NameFault::Empty:
+        return QStringLiteral("название пустое");
+    case NameFault::Duplicate:
+        return QStringLiteral("название совпадает с названием в строке %1 "
+                              "(большие и малые буквы не различаются)")
+            .arg(p.OtherRow);
+    case NameFault::Reserved:
+        return QStringLiteral("название «Commands» занято самим файлом");
+    case NameFault::Bracket:
+        return QStringLiteral("в названии есть знак «]» или перевод строки");
+    case NameFault::Blanks:
+        return QStringLiteral("название начинается или заканчивается пробелом");
+    case NameFault::Quoted:
+        return QStringLiteral("название заключено в кавычки");
+    case NameFault::TooLong:
+        return QStringLiteral("название длиннее 2047 знаков");
+    }
+    return {};
 }
 
-void TFrmMain::AutoSaveTournament() {}
+// One line per refused row, so the operator knows which cells to fix.
+QString nameProblemsText(const std::vector<TourFormat::NameProblem>& problems) {
+    constexpr std::size_t shown = 10;
+    QString text = QStringLiteral(
+        "Сохранение не произведено: эти названия команд нельзя записать в файл турнира.\n");
+    for (std::size_t i = 0; i < problems.size() && i < shown; ++i)
+        text += QStringLiteral("\nСтрока %1: %2.").arg(problems[i].Row).arg(faultText(problems[i]));
+    if (problems.size() > shown)
+        text += QStringLiteral("\nИ ещё строк: %1.").arg(problems.size() - shown);
+    return text;
+}
 
-void TFrmMain::NSaveClick() {}
+void setCaption(QLabel* label, const QString& text) {
+    label->setText(text);
+    label->adjustSize();
+}
 
-void TFrmMain::NLoadClick() {}
+} // namespace
 
-void TFrmMain::NProdolzClick() {}
+void TFrmMain::EmptyTextFile(const QString& path) {
+    TextFile::Empty(path);
+}
 
-void TFrmMain::NExitClick() {}
+void TFrmMain::WriteTournamentFile(const QString& path) {
+    const TProKernel& k = ProKernel;
+    const StringGridModel& cells = Cells();
+    TourData tour;
+    tour.Name = Label1->text();
+    tour.Complementary = Label2->text();
+    tour.Link = Label3->text();
+    tour.TeamCount = k.TeamCount;
+    tour.QuestionCount = k.QuestionCount;
+    tour.Teams.resize(k.TeamCount);
+    for (int r = 1; r <= k.TeamCount; ++r) {
+        TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
+        t.Name = cells.Cell(2, r);
+        t.Number = cells.Cell(1, r);
+        t.Amount = cells.Cell(k.InTourCol, r);
+        t.AllAmount = cells.Cell(k.TotalCol, r);
+        t.Rating = cells.Cell(k.RatingCol, r);
+        t.Marks.resize(k.QuestionCount);
+        for (int q = 1; q <= k.QuestionCount; ++q)
+            t.Marks[static_cast<std::size_t>(q - 1)] = !cells.Cell(q + 2, r).isEmpty();
+    }
+    // The whole file replaces the old one in one step, so a failure leaves the old one whole.
+    TextFile::Replace(path, TourFormat::Write(tour));
+}
+
+bool TFrmMain::LoadTournamentFile(const QString& path) {
+    TourData tour;
+    switch (TourFormat::Read(TextFile::ReadAll(path), TourFormat::ReadPart::Whole, tour)) {
+    case TourFormat::ReadStatus::BadVersion:
+        Application::ShowMessage(
+            QStringLiteral("Фаил имеет более новую версию, либо не является файлом приложения"),
+            kNotRead);
+        return false;
+    case TourFormat::ReadStatus::BadQuestionCount:
+        Application::ShowMessage(QStringLiteral("Число вопросов в файле (%1) не подходит: таблица "
+                                                "вмещает от 1 до %2 вопросов.")
+                                     .arg(tour.QuestionCount)
+                                     .arg(TourFormat::MaxQuestions),
+                                 kNotRead);
+        return false;
+    case TourFormat::ReadStatus::Read:
+        break;
+    }
+    setCaption(Label1, tour.Name);
+    setCaption(Label2, tour.Complementary);
+    setCaption(Label3, tour.Link);
+
+    TProKernel& k = ProKernel;
+    k.TeamCount = tour.TeamCount;
+    k.QuestionCount = tour.QuestionCount;
+    StringGridModel& cells = Cells();
+    cells.BeginUpdate();
+    SetUpTable();
+    const QString mark = QStringLiteral("X");
+    for (int r = 1; r <= k.TeamCount; ++r) {
+        const TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
+        cells.SetCell(0, r, QString::number(r));
+        cells.SetCell(2, r, t.Name);
+        cells.SetCell(1, r, t.Number);
+        cells.SetCell(k.InTourCol, r, t.Amount);
+        cells.SetCell(k.TotalCol, r, t.AllAmount);
+        cells.SetCell(k.RatingCol, r, t.Rating);
+        for (int q = 1; q <= k.QuestionCount; ++q)
+            if (t.Marks[static_cast<std::size_t>(q - 1)])
+                cells.SetCell(q + 2, r, mark);
+        // What the stored total held before this tour, so that computing again gives it back.
+        k.CarriedTotals[static_cast<std::size_t>(r - 1)] = TourFormat::CarriedTotalOfStoredTour(t);
+    }
+    cells.EndUpdate();
+    return true;
+}
+
+bool TFrmMain::ContinueTournamentFile(const QString& path) {
+    TourData tour;
+    if (TourFormat::Read(TextFile::ReadAll(path), TourFormat::ReadPart::TeamsOnly, tour) !=
+        TourFormat::ReadStatus::Read) {
+        Application::ShowMessage(
+            QStringLiteral("Фаил имеет более новую версию, либо не является файлом приложения"),
+            kNotRead);
+        return false;
+    }
+    setCaption(Label1, tour.Name);
+    setCaption(Label2, tour.Complementary);
+    setCaption(Label3, tour.Link);
+
+    TProKernel& k = ProKernel;
+    k.TeamCount = tour.TeamCount;
+    StringGridModel& cells = Cells();
+    cells.BeginUpdate();
+    const int oldRows = cells.RowCount();
+    cells.SetRowCount(k.TeamCount + 1);
+    k.CarriedTotals.resize(k.TeamCount, 0);
+    for (int r = 1; r <= k.TeamCount; ++r) {
+        const TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
+        if (r >= oldRows) // an added row gets its place number like every other row
+            cells.SetCell(0, r, QString::number(r));
+        cells.SetCell(2, r, t.Name);
+        cells.SetCell(1, r, t.Number);
+        cells.SetCell(k.InTourCol, r, t.Amount);
+        cells.SetCell(k.TotalCol, r, t.AllAmount);
+        cells.SetCell(k.RatingCol, r, t.Rating);
+        // The new tour starts without marks, in added rows too.
+        for (int c = 3; c <= k.QuestionCount + 2; ++c)
+            cells.SetCell(c, r, QString());
+        // The stored total is carried into the next computation.
+        k.CarriedTotals[static_cast<std::size_t>(r - 1)] = TourFormat::CarriedTotalForNextTour(t);
+    }
+    cells.EndUpdate();
+    return true;
+}
+
+void TFrmMain::AutoSaveTournament() {
+    WriteTournamentFile(autosavePath());
+}
+
+void TFrmMain::NSaveClick() {
+    Application::Run([this] {
+        std::vector<QString> names;
+        names.reserve(ProKernel.TeamCount);
+        for (int r = 1; r <= ProKernel.TeamCount; ++r)
+            names.push_back(Cells().Cell(2, r));
+        const auto problems = TourFormat::CheckTeamNames(names);
+        if (!problems.empty()) {
+            Application::ShowMessage(nameProblemsText(problems),
+                                     QStringLiteral("Неверные названия команд"));
+            return;
+        }
+        if (SaveDlg->exec() != QDialog::Accepted || SaveDlg->selectedFiles().isEmpty()) {
+            Application::ShowMessage(QStringLiteral("Сохранение не произведено"), kUserCancelled);
+            return;
+        }
+        WriteTournamentFile(SaveDlg->selectedFiles().constFirst());
+        Application::ShowMessage(QStringLiteral("Сохранение произведено успешно"), kGoodNews);
+    });
+}
+
+namespace {
+
+// Load and Continue: the rows are emptied before the dialog, whatever the operator answers.
+template <class Read> void readCommand(TFrmMain* w, Read read) {
+    Application::Run([w, read] {
+        w->ClearTeamRows();
+        if (w->OpenDlg->exec() != QDialog::Accepted || w->OpenDlg->selectedFiles().isEmpty()) {
+            Application::ShowMessage(QStringLiteral("Чтение резуьтатов НЕ произведено"),
+                                     kUserCancelled);
+            return;
+        }
+        if ((w->*read)(w->OpenDlg->selectedFiles().constFirst()))
+            Application::ShowMessage(QStringLiteral("Чтение результатов произведено успешно"),
+                                     kGoodNews);
+    });
+}
+
+} // namespace
+
+void TFrmMain::NLoadClick() {
+    readCommand(this, &TFrmMain::LoadTournamentFile);
+}
+
+void TFrmMain::NProdolzClick() {
+    readCommand(this, &TFrmMain::ContinueTournamentFile);
+}
+
+void TFrmMain::NExitClick() {
+    Application::Run([this] {
+        EmptyTextFile(autosavePath());
+        QCoreApplication::quit();
+    });
+}

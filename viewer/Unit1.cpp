@@ -137,6 +137,8 @@ void TFrmMain::CreateControls() {
     SaveDlg->setNameFilter(QStringLiteral("Tournament Files (.tour) (*.tour)"));
     SaveDlg->setOption(QFileDialog::DontConfirmOverwrite);
     SaveDlg->selectFile(QStringLiteral("Uncnown"));
+    if (auto* places = SaveDlg->findChild<QWidget*>(QStringLiteral("sidebar")))
+        places->hide(); // the save dialog has no places bar
 
     OpenDlg = new QFileDialog(this);
     OpenDlg->setObjectName(QStringLiteral("OpenDlg"));

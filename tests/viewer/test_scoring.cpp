@@ -1,0 +1,255 @@
+// The compute command through the main window: weights, sums, the order of places, the
+// refusal, and the autosave file it leaves.
+#include "ModalHelper.h"
+#include "TextFile.h"
+#include "ViewerFixture.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+namespace {
+
+// Each row: number, name, then one text per question column.
+void FillRows(const std::vector<QStringList>& rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        for (int c = 0; c < rows[i].size(); ++c)
+            SetCell(c + 1, static_cast<int>(i) + 1, rows[i][c]);
+}
+
+std::vector<QStringList> FourTeams() {
+    return {{"1", "A", "+", "+", ""},
+            {"2", "B", "", "", "+"},
+            {"3", "C", "1", "x", ""},
+            {"4", "D", "+", "+", ""}};
+}
+
+QStringList Column0(int teams) {
+    QStringList out;
+    for (int r = 1; r <= teams; ++r)
+        out << Cell(0, r);
+    return out;
+}
+
+} // namespace
+
+class TestScoring : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QFile::remove(AutosavePath()); }
+    void cleanup() {
+        FrmMain = nullptr;
+        WriteSettings({});
+        QFile::remove(AutosavePath());
+    }
+
+    void fourTeams_data();
+    void fourTeams();
+    void autosaveHoldsTheRankedTable();
+    void anyTextIsAnAnswer_data();
+    void anyTextIsAnAnswer();
+    void noTeams();
+    void oneTeam();
+    void refusedWithoutAName();
+    void secondRunChangesNothing();
+    void rankingMatchesThreeStableSorts();
+    void swapMovesCarriedTotals();
+};
+
+void TestScoring::fourTeams_data() {
+    QTest::addColumn<QString>("onPoints");
+    QTest::addColumn<QString>("visual");
+    QTest::addColumn<QList<QStringList>>("rows"); // columns 1 to 8 of rows 1 to 4
+    const QStringList a{"1", "A", "+", "+", "", "2", "2", "2"};
+    const QStringList b{"2", "B", "", "", "+", "1", "1", "3"};
+    const QStringList c{"3", "C", "1", "x", "", "2", "2", "2"};
+    const QStringList d{"4", "D", "+", "+", "", "2", "2", "2"};
+    QTest::newRow("by questions") << "1"
+                                  << "1" << QList<QStringList>{a, c, d, b};
+    QTest::newRow("by rating") << "0"
+                               << "1" << QList<QStringList>{b, a, c, d};
+    QTest::newRow("rows kept") << "1"
+                               << "0" << QList<QStringList>{a, b, c, d};
+}
+
+void TestScoring::fourTeams() {
+    QFETCH(QString, onPoints);
+    QFETCH(QString, visual);
+    QFETCH(QList<QStringList>, rows);
+    WriteSettings({"[Main]", "ComAmount=4", "AmountQ=3", "SortedOnPoints=" + onPoints,
+                   "VisualSorted=" + visual});
+    auto w = NewMainWindow();
+    FillRows(FourTeams());
+    ModalHelper modal;
+    w->Image1Click();
+    QVERIFY(modal.seen.empty());
+    QCOMPARE(ProKernel.QuestionWeights, (std::vector<quint8>{1, 1, 3}));
+    for (int r = 1; r <= 4; ++r)
+        QCOMPARE(Row(r, 1, 8), rows[r - 1]);
+    QCOMPARE(Column0(4), (QStringList{"1", "2", "3", "4"}));
+}
+
+void TestScoring::autosaveHoldsTheRankedTable() {
+    WriteSettings({"[Main]", "ComAmount=4", "AmountQ=3", "NameTournament=Кубок"});
+    auto w = NewMainWindow();
+    FillRows(FourTeams());
+    w->Image1Click();
+    auto team = [](const char* name, const char* marks, const char* number, const char* sums) {
+        QString s = QStringLiteral("[%1]\r\n").arg(QLatin1String(name));
+        for (int q = 0; q < 3; ++q)
+            s += QStringLiteral("%1=%2\r\n").arg(q + 1).arg(QLatin1Char(marks[q]));
+        const QStringList v = QString::fromLatin1(sums).split(u' ');
+        return s + QStringLiteral("Number=%1\r\nAmount=%2\r\nAllAmount=%3\r\nRating=%4\r\n")
+                       .arg(QLatin1String(number), v[0], v[1], v[2]);
+    };
+    const QString expected = "[File]\r\nFileVersion=2\r\n[Tournament]\r\nName=Кубок\r\n"
+                             "Complementary=ERROR\r\nLink=ERROR\r\nComAmount=4\r\nQAmount=3\r\n"
+                             "[Commands]\r\n1=A\r\n2=C\r\n3=D\r\n4=B\r\n" +
+                             team("A", "110", "1", "2 2 2") + team("C", "110", "3", "2 2 2") +
+                             team("D", "110", "4", "2 2 2") + team("B", "001", "2", "1 1 3");
+    QCOMPARE(TextFile::ReadAll(AutosavePath()), CodePage::Encode(expected));
+}
+
+void TestScoring::anyTextIsAnAnswer_data() {
+    QTest::addColumn<QString>("mark");
+    QTest::newRow("blank") << " ";
+    QTest::newRow("zero") << "0";
+    QTest::newRow("minus") << "-";
+}
+
+void TestScoring::anyTextIsAnAnswer() {
+    QFETCH(QString, mark);
+    WriteSettings({"[Main]", "ComAmount=2", "AmountQ=2"});
+    auto w = NewMainWindow();
+    FillRows({{"1", "Team 1", "", ""}, {"2", "Team 2", mark, mark}});
+    w->Image1Click();
+    QCOMPARE(ProKernel.QuestionWeights, (std::vector<quint8>{1, 1}));
+    QCOMPARE(Row(1, 1, 7), (QStringList{"2", "Team 2", mark, mark, "2", "2", "2"}));
+    QCOMPARE(Row(2, 1, 7), (QStringList{"1", "Team 1", "", "", "0", "0", "0"}));
+}
+
+void TestScoring::noTeams() {
+    WriteSettings({"[Main]", "ComAmount=0", "AmountQ=10"});
+    auto w = NewMainWindow();
+    ModalHelper modal;
+    w->Image1Click();
+    QVERIFY(modal.seen.empty());
+    QCOMPARE(w->Cells().RowCount(), 1);
+    QCOMPARE(TextFile::ReadAll(AutosavePath()),
+             QByteArray("[File]\r\nFileVersion=2\r\n[Tournament]\r\nName=ERROR\r\n"
+                        "Complementary=ERROR\r\nLink=ERROR\r\nComAmount=0\r\nQAmount=10\r\n"));
+}
+
+void TestScoring::oneTeam() {
+    WriteSettings({"[Main]", "ComAmount=1", "AmountQ=3"});
+    auto w = NewMainWindow();
+    FillRows({{"9", "Solo", "+", "", "+"}});
+    w->Image1Click();
+    QCOMPARE(ProKernel.QuestionWeights, (std::vector<quint8>{0, 1, 0}));
+    QCOMPARE(Row(1, 0, 8), (QStringList{"1", "9", "Solo", "+", "", "+", "2", "2", "0"}));
+}
+
+void TestScoring::refusedWithoutAName() {
+    WriteSettings({"[Main]", "ComAmount=4", "AmountQ=3"});
+    auto w = NewMainWindow();
+    FillRows(FourTeams());
+    SetCell(2, 3, QString()); // a name missing in a row with marks
+    SetCell(8, 2, QStringLiteral("typed"));
+    TextFile::Replace(AutosavePath(), "earlier autosave");
+    ProKernel.QuestionWeights = {7, 7, 7};
+    std::vector<QStringList> before;
+    for (int r = 0; r <= 4; ++r)
+        before.push_back(Row(r, 0, 8));
+    ModalHelper modal;
+    w->Image1Click();
+    QCOMPARE(modal.seen.size(), 1u);
+    const SeenModal& box = modal.seen[0];
+    QCOMPARE(box.className, QStringLiteral("QMessageBox"));
+    QCOMPARE(box.text, QStringLiteral("Таблица не заполнена, либо заполнена неверно"));
+    QCOMPARE(box.title, QStringLiteral("Плохая новость"));
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.buttons, 1);
+    for (int r = 0; r <= 4; ++r)
+        QCOMPARE(Row(r, 0, 8), before[std::size_t(r)]);
+    QCOMPARE(ProKernel.QuestionWeights, (std::vector<quint8>{7, 7, 7}));
+    QCOMPARE(TextFile::ReadAll(AutosavePath()), QByteArray("earlier autosave"));
+}
+
+void TestScoring::secondRunChangesNothing() {
+    WriteSettings({"[Main]", "ComAmount=5", "AmountQ=2"});
+    auto w = NewMainWindow();
+    // Three teams tie on every key; the first run decides their order, the second keeps it.
+    FillRows({{"1", "T1", "+", ""},
+              {"2", "T2", "", "+"},
+              {"3", "T3", "+", "+"},
+              {"4", "T4", "+", ""},
+              {"5", "T5", "", ""}});
+    w->Image1Click();
+    std::vector<QStringList> first;
+    for (int r = 1; r <= 5; ++r)
+        first.push_back(Row(r, 1, 7));
+    QCOMPARE(Row(1, 2, 2), QStringList{"T3"});
+    const QByteArray saved = TextFile::ReadAll(AutosavePath());
+    w->Image1Click();
+    for (int r = 1; r <= 5; ++r)
+        QCOMPARE(Row(r, 1, 7), first[std::size_t(r - 1)]);
+    QCOMPARE(TextFile::ReadAll(AutosavePath()), saved);
+}
+
+// The order computed in one step is the one the three stable exchange sorts give.
+void TestScoring::rankingMatchesThreeStableSorts() {
+    WriteSettings({"[Main]", "ComAmount=12", "AmountQ=4"});
+    auto w = NewMainWindow();
+    const TProKernel& k = ProKernel;
+    QRandomGenerator g(5);
+    for (int round = 0; round < 60; ++round) {
+        const bool onPoints = round % 2 == 0;
+        for (int r = 1; r <= 12; ++r) {
+            SetCell(2, r, QStringLiteral("T%1").arg(r));
+            // Small ranges, so that ties on one, two and all three keys all happen.
+            SetCell(k.InTourCol, r, QString::number(g.bounded(3)));
+            SetCell(k.RatingCol, r, QString::number(g.bounded(3)));
+            SetCell(k.TotalCol, r, QString::number(g.bounded(3) - 1));
+            ProKernel.CarriedTotals[std::size_t(r - 1)] = r * 100;
+        }
+        std::vector<QStringList> start;
+        for (int r = 1; r <= 12; ++r)
+            start.push_back(Row(r, 0, k.RatingCol));
+
+        w->SortByColumn(k.TotalCol);
+        w->SortByColumn(onPoints ? k.RatingCol : k.InTourCol);
+        w->SortByColumn(onPoints ? k.InTourCol : k.RatingCol);
+        std::vector<QStringList> sorted;
+        for (int r = 1; r <= 12; ++r)
+            sorted.push_back(Row(r, 0, k.RatingCol));
+        const std::vector<qint32> sortedCarried = ProKernel.CarriedTotals;
+
+        for (int r = 1; r <= 12; ++r) {
+            for (int c = 0; c <= k.RatingCol; ++c)
+                SetCell(c, r, start[std::size_t(r - 1)][c]);
+            ProKernel.CarriedTotals[std::size_t(r - 1)] = r * 100;
+        }
+        w->RankTeams(onPoints);
+        for (int r = 1; r <= 12; ++r)
+            QCOMPARE(Row(r, 0, k.RatingCol), sorted[std::size_t(r - 1)]);
+        QCOMPARE(ProKernel.CarriedTotals, sortedCarried);
+    }
+}
+
+void TestScoring::swapMovesCarriedTotals() {
+    WriteSettings({"[Main]", "ComAmount=3", "AmountQ=1"});
+    auto w = NewMainWindow();
+    FillRows({{"1", "A", "+"}, {"2", "B", ""}, {"3", "C", ""}});
+    ProKernel.CarriedTotals = {50, 0, 7};
+    w->SwapTeamRows(1, 3);
+    QCOMPARE(Row(1, 0, 6), (QStringList{"1", "3", "C", "", "0", "0", "0"}));
+    QCOMPARE(Row(3, 0, 6), (QStringList{"3", "1", "A", "+", "0", "0", "0"}));
+    QCOMPARE(ProKernel.CarriedTotals, (std::vector<qint32>{7, 0, 50}));
+    w->Image1Click();
+    // A, answering the only question, goes first and takes its own carried total along.
+    QCOMPARE(Row(1, 1, 6), (QStringList{"1", "A", "+", "1", "51", "2"}));
+    QCOMPARE(Row(2, 1, 6), (QStringList{"3", "C", "", "0", "7", "0"}));
+    QCOMPARE(ProKernel.CarriedTotals, (std::vector<qint32>{50, 7, 0}));
+}
+
+QTEST_MAIN(TestScoring)
+#include "test_scoring.moc"

@@ -1,0 +1,549 @@
+// Tournament files through the File menu commands: Save, Load, Continue and Exit, their
+// dialogs and messages, and the files they leave.
+#include "ModalHelper.h"
+#include "TextFile.h"
+#include "ViewerFixture.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+const QString kGood = QStringLiteral("Хорошая новость");
+const QString kSaved = QStringLiteral("Сохранение произведено успешно");
+const QString kRead = QStringLiteral("Чтение результатов произведено успешно");
+const QString kVersion =
+    QStringLiteral("Фаил имеет более новую версию, либо не является файлом приложения");
+const QString kNotRead = QStringLiteral("Чтение результатов не произведено");
+
+QStringList Texts(const ModalHelper& modal) {
+    QStringList out;
+    for (const SeenModal& s : modal.seen)
+        out << (s.className == QLatin1String("QFileDialog")
+                    ? s.className
+                    : s.className + u'|' + s.title + u'|' + s.text);
+    return out;
+}
+QString Box(const QString& caption, const QString& text) {
+    return QStringLiteral("QMessageBox|") + caption + u'|' + text;
+}
+QString Dialog() {
+    return QStringLiteral("QFileDialog");
+}
+
+// A tournament file from lines of text (Windows-1251, CR LF).
+void WriteFile(const QString& path, const QStringList& lines) {
+    TextFile::Replace(path, CodePage::Encode(lines.join(QStringLiteral("\r\n")) + "\r\n"));
+}
+
+// Lines of a team section: marks "1"/"0" from `marks`, then the four values.
+QStringList TeamSection(const QString& name, const QString& marks, const QStringList& values) {
+    QStringList out{u'[' + name + u']'};
+    for (int q = 0; q < marks.size(); ++q)
+        out << QStringLiteral("%1=%2").arg(q + 1).arg(marks[q]);
+    out << "Number=" + values[0] << "Amount=" + values[1] << "AllAmount=" + values[2]
+        << "Rating=" + values[3];
+    return out;
+}
+
+QStringList Header(int teams, int questions, const QString& name = QStringLiteral("Кубок")) {
+    return {"[File]",
+            "FileVersion=2",
+            "[Tournament]",
+            "Name=" + name,
+            "Complementary=Тур",
+            "Link=site",
+            QStringLiteral("ComAmount=%1").arg(teams),
+            QStringLiteral("QAmount=%1").arg(questions)};
+}
+
+// Layout, captions and all cells, to show that a refused command changed nothing else.
+QStringList Snapshot(TFrmMain* w) {
+    QStringList out{w->Label1->text(),
+                    w->Label2->text(),
+                    w->Label3->text(),
+                    QString::number(ProKernel.TeamCount),
+                    QString::number(ProKernel.QuestionCount),
+                    QString::number(ProKernel.RatingCol)};
+    for (int r = 0; r < w->Cells().RowCount(); ++r)
+        out << Row(r, 0, w->Cells().ColCount() - 1).join(u'|');
+    return out;
+}
+
+void Save(TFrmMain* w, ModalHelper& modal, const QString& path) {
+    modal.ThenChooseFile(path);
+    w->NSaveClick();
+}
+void Load(TFrmMain* w, ModalHelper& modal, const QString& path) {
+    modal.ThenChooseFile(path);
+    w->NLoadClick();
+}
+void Continue(TFrmMain* w, ModalHelper& modal, const QString& path) {
+    modal.ThenChooseFile(path);
+    w->NProdolzClick();
+}
+
+} // namespace
+
+class TestTournamentFile : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        QVERIFY(dir_.isValid());
+        QFile::remove(AutosavePath());
+    }
+    void cleanup() {
+        FrmMain = nullptr;
+        WriteSettings({});
+        QFile::remove(AutosavePath());
+    }
+
+    void saveWritesSectionsInOrder();
+    void saveAndLoadRoundTrip();
+    void unreadableFilesAreRefused_data();
+    void unreadableFilesAreRefused();
+    void questionCountsTheTableCannotHold_data();
+    void questionCountsTheTableCannotHold();
+    void cancelledDialogs();
+    void continueKeepsQuestionsAndEmptiesMarks();
+    void continueWithMoreTeams();
+    void missingTeamCount();
+    void saveOverLargerFile();
+    void badTeamNamesAreRefused_data();
+    void badTeamNamesAreRefused();
+    void failedSaveKeepsEarlierFile();
+    void threeToursKeepRunningTotals();
+    void dialogsRememberNames();
+    void exitEmptiesOnlyTheAutosave(); // last: it ends the application's event loop
+
+private:
+    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QTemporaryDir dir_;
+};
+
+void TestTournamentFile::saveWritesSectionsInOrder() {
+    WriteSettings({"[Main]", "ComAmount=3", "AmountQ=10", "NumFirstQ=16", "NameTournament=Кубок",
+                   "Complementary=Тур", "Link=site"});
+    auto w = NewMainWindow();
+    SetCell(1, 1, "11");
+    SetCell(2, 1, QStringLiteral("Ёжики"));
+    SetCell(3, 1, " ");
+    SetCell(12, 1, "0");
+    SetCell(2, 2, "B");
+    SetCell(2, 3, "C");
+    SetCell(14, 3, "typed");
+    ModalHelper modal;
+    Save(w.get(), modal, Path("t.tour"));
+    QCOMPARE(Texts(modal), (QStringList{Dialog(), Box(kGood, kSaved)}));
+    QCOMPARE(modal.Messages()[0].icon, QMessageBox::NoIcon);
+    QCOMPARE(modal.Messages()[0].buttons, 1);
+    const QStringList expected =
+        Header(3, 10) + QStringList{"[Commands]", QStringLiteral("1=Ёжики"), "2=B", "3=C"} +
+        TeamSection(QStringLiteral("Ёжики"), "1000000001", {"11", "0", "0", "0"}) +
+        TeamSection("B", "0000000000", {"", "0", "0", "0"}) +
+        TeamSection("C", "0000000000", {"", "0", "typed", "0"});
+    QCOMPARE(CodePage::Decode(TextFile::ReadAll(Path("t.tour"))).split(QStringLiteral("\r\n")),
+             expected + QStringList{""});
+}
+
+void TestTournamentFile::saveAndLoadRoundTrip() {
+    WriteSettings({"[Main]", "ComAmount=4", "AmountQ=3", "NameTournament=Кубок \"Осень\""});
+    auto w = NewMainWindow();
+    const std::vector<QStringList> rows{{"1", "Alpha", "+", "", " "},
+                                        {"2", QStringLiteral("Бета"), "", "", "-"},
+                                        {"", "File", "x", "x", "x"},
+                                        {"44", "D", "", "", ""}};
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 0; c < 5; ++c)
+            SetCell(c + 1, r, rows[std::size_t(r - 1)][c]);
+    w->Image1Click(); // sums, ranking and the autosave
+    QStringList saved;
+    for (int r = 1; r <= 4; ++r) {
+        QStringList row = Row(r, 0, 8);
+        for (int c = 3; c <= 5; ++c)
+            if (!row[c].isEmpty())
+                row[c] = QStringLiteral("X");
+        saved << row.join(u'|');
+    }
+    ModalHelper modal;
+    Save(w.get(), modal, Path("round.tour"));
+
+    // Another layout and other captions first, so that Load has everything to bring back.
+    WriteSettings({"[Main]", "ComAmount=2", "AmountQ=12", "NameTournament=Другой"});
+    w->InitMainWindow();
+    Load(w.get(), modal, Path("round.tour"));
+    QCOMPARE(Texts(modal),
+             (QStringList{Dialog(), Box(kGood, kSaved), Dialog(), Box(kGood, kRead)}));
+    QCOMPARE(w->Label1->text(), QStringLiteral("Кубок \"Осень\""));
+    QCOMPARE(w->Label2->text(), QStringLiteral("ERROR"));
+    QCOMPARE(int(ProKernel.TeamCount), 4);
+    QCOMPARE(int(ProKernel.QuestionCount), 3);
+    QCOMPARE(w->Cells().ColCount(), 9);
+    QStringList loaded;
+    for (int r = 1; r <= 4; ++r)
+        loaded << Row(r, 0, 8).join(u'|');
+    QCOMPARE(loaded, saved);
+    QCOMPARE(ProKernel.QuestionWeights, (std::vector<quint8>{0, 0, 0}));
+    // Both files hold the same table.
+    QCOMPARE(TextFile::ReadAll(Path("round.tour")), TextFile::ReadAll(AutosavePath()));
+}
+
+void TestTournamentFile::unreadableFilesAreRefused_data() {
+    QTest::addColumn<QStringList>("lines"); // empty: no file at all
+    QTest::addColumn<bool>("accepted");
+    const QStringList rest = Header(1, 2).mid(2) + QStringList{"[Commands]", "1=A"} +
+                             TeamSection("A", "11", {"5", "2", "2", "0"});
+    QTest::newRow("version 1") << QStringList{"[File]", "FileVersion=1"} + rest << true;
+    QTest::newRow("version 2") << QStringList{"[file]", "fileversion = \"2\""} + rest << true;
+    QTest::newRow("version 0") << QStringList{"[File]", "FileVersion=0"} + rest << false;
+    QTest::newRow("version 3") << QStringList{"[File]", "FileVersion=3"} + rest << false;
+    QTest::newRow("no File section") << rest << false;
+    QTest::newRow("version no number") << QStringList{"[File]", "FileVersion=2a"} + rest << false;
+    QTest::newRow("no file") << QStringList{} << false;
+    QTest::newRow("binary") << QStringList{QString(300, QChar(0xFF)) + QChar(0) + "[File]"}
+                            << false;
+}
+
+void TestTournamentFile::unreadableFilesAreRefused() {
+    QFETCH(QStringList, lines);
+    QFETCH(bool, accepted);
+    const QString path = Path("v.tour");
+    QFile::remove(path);
+    if (!lines.isEmpty())
+        WriteFile(path, lines);
+    for (const bool viaContinue : {false, true}) {
+        WriteSettings({"[Main]", "ComAmount=3", "AmountQ=4", "NameTournament=Было"});
+        auto w = NewMainWindow();
+        SetCell(2, 1, "Old");
+        SetCell(3, 2, "+");
+        const QStringList before = Snapshot(w.get());
+        ModalHelper modal;
+        viaContinue ? Continue(w.get(), modal, path) : Load(w.get(), modal, path);
+        if (accepted) {
+            QCOMPARE(Texts(modal), (QStringList{Dialog(), Box(kGood, kRead)}));
+            QCOMPARE(Row(1, 1, 2), (QStringList{"5", "A"}));
+            QCOMPARE(w->Label1->text(), QStringLiteral("Кубок"));
+            continue;
+        }
+        QCOMPARE(Texts(modal), (QStringList{Dialog(), Box(kNotRead, kVersion)}));
+        // Captions, counts and layout stay; the team rows stay as emptied before the dialog.
+        QStringList expected = before;
+        for (int r = 1; r <= 3; ++r)
+            expected[6 + r] = QString::number(r) + QString(9, u'|');
+        QCOMPARE(Snapshot(w.get()), expected);
+    }
+}
+
+void TestTournamentFile::questionCountsTheTableCannotHold_data() {
+    QTest::addColumn<QString>("qamount");
+    QTest::addColumn<int>("shown");
+    QTest::newRow("0") << "QAmount=0" << 0;
+    QTest::newRow("missing") << "" << 0;
+    QTest::newRow("251") << "QAmount=251" << 251;
+    QTest::newRow("256 keeps 0") << "QAmount=256" << 0;
+    QTest::newRow("-1 keeps 255") << "QAmount=-1" << 255;
+}
+
+void TestTournamentFile::questionCountsTheTableCannotHold() {
+    QFETCH(QString, qamount);
+    QFETCH(int, shown);
+    QStringList lines = Header(1, 1, QStringLiteral("Новый"));
+    lines.removeLast();
+    lines << qamount << "[Commands]"
+          << "1=A";
+    WriteFile(Path("q.tour"), lines);
+    WriteSettings({"[Main]", "ComAmount=3", "AmountQ=4", "NameTournament=Было"});
+    auto w = NewMainWindow();
+    ModalHelper modal;
+    w->ClearTeamRows();
+    const QStringList before = Snapshot(w.get());
+    Load(w.get(), modal, Path("q.tour"));
+    const QString text = QStringLiteral("Число вопросов в файле (%1) не подходит: таблица вмещает "
+                                        "от 1 до 250 вопросов.")
+                             .arg(shown);
+    QCOMPARE(Texts(modal), (QStringList{Dialog(), Box(kNotRead, text)}));
+    QCOMPARE(Snapshot(w.get()), before);
+    // Continue takes no question count from the file, so the same file continues well.
+    Continue(w.get(), modal, Path("q.tour"));
+    QCOMPARE(modal.Messages().back().text, kRead);
+    QCOMPARE(int(ProKernel.QuestionCount), 4);
+    QCOMPARE(w->Label1->text(), QStringLiteral("Новый"));
+}
+
+void TestTournamentFile::cancelledDialogs() {
+    WriteSettings({"[Main]", "ComAmount=2", "AmountQ=2"});
+    auto w = NewMainWindow();
+    SetCell(2, 1, "A");
+    SetCell(2, 2, "B");
+    ModalHelper modal;
+    modal.ThenCancel();
+    w->NSaveClick();
+    QCOMPARE(Cell(2, 1), QStringLiteral("A"));
+    modal.ThenCancel();
+    w->NLoadClick();
+    QCOMPARE(Row(1, 1, 7), QStringList(7, QString()));
+    SetCell(2, 2, "B");
+    modal.ThenCancel();
+    w->NProdolzClick();
+    QCOMPARE(Row(2, 1, 7), QStringList(7, QString()));
+    const QString cancelled = QStringLiteral("Отклонено пользователем");
+    QCOMPARE(Texts(modal),
+             (QStringList{
+                 Dialog(), Box(cancelled, QStringLiteral("Сохранение не произведено")), Dialog(),
+                 Box(cancelled, QStringLiteral("Чтение резуьтатов НЕ произведено")), Dialog(),
+                 Box(cancelled, QStringLiteral("Чтение резуьтатов НЕ произведено"))}));
+}
+
+void TestTournamentFile::continueKeepsQuestionsAndEmptiesMarks() {
+    WriteFile(Path("c.tour"), Header(2, 15, QStringLiteral("Тур 2")) +
+                                  QStringList{"[Commands]", "1=A", "2=B"} +
+                                  TeamSection("A", "111111111111111", {"7", "15", "40", "12"}) +
+                                  TeamSection("B", "000000000000000", {"8", "0", "3", "0"}));
+    WriteSettings({"[Main]", "ComAmount=4", "AmountQ=20", "NumFirstQ=5"});
+    auto w = NewMainWindow();
+    for (int r = 1; r <= 4; ++r)
+        for (int c = 1; c <= 25; ++c)
+            SetCell(c, r, "x");
+    ModalHelper modal;
+    Continue(w.get(), modal, Path("c.tour"));
+    QCOMPARE(Texts(modal), (QStringList{Dialog(), Box(kGood, kRead)}));
+    QCOMPARE(int(ProKernel.QuestionCount), 20);
+    QCOMPARE(w->Cells().ColCount(), 26);
+    QCOMPARE(w->Cells().RowCount(), 3);
+    QCOMPARE(Cell(3, 0), QStringLiteral("5"));
+    QCOMPARE(w->Label1->text(), QStringLiteral("Тур 2"));
+    const QStringList empty20(20, QString());
+    QCOMPARE(Row(1, 0, 25), (QStringList{"1", "7", "A"} + empty20 + QStringList{"15", "40", "12"}));
+    QCOMPARE(Row(2, 0, 25), (QStringList{"2", "8", "B"} + empty20 + QStringList{"0", "3", "0"}));
+    QCOMPARE(ProKernel.CarriedTotals, (std::vector<qint32>{40, 3}));
+}
+
+void TestTournamentFile::continueWithMoreTeams() {
+    QStringList lines = Header(5, 3) + QStringList{"[Commands]"};
+    for (int r = 1; r <= 5; ++r)
+        lines << QStringLiteral("%1=T%1").arg(r);
+    for (int r = 1; r <= 5; ++r)
+        lines += TeamSection(QStringLiteral("T%1").arg(r), "111",
+                             {QString::number(r), "3", QString::number(3 * r), "0"});
+    WriteFile(Path("more.tour"), lines);
+    WriteSettings({"[Main]", "ComAmount=2", "AmountQ=3"});
+    auto w = NewMainWindow();
+    SetCell(3, 1, "+");
+    ModalHelper modal;
+    Continue(w.get(), modal, Path("more.tour"));
+    QCOMPARE(w->Cells().RowCount(), 6);
+    for (int r = 1; r <= 5; ++r)
+        QCOMPARE(Row(r, 0, 8),
+                 (QStringList{QString::number(r), QString::number(r), QStringLiteral("T%1").arg(r),
+                              "", "", "", "3", QString::number(3 * r), "0"}));
+    // The next computation adds the tour to the stored totals, in added rows too.
+    for (int r = 1; r <= 5; ++r)
+        SetCell(3, r, "+");
+    w->Image1Click();
+    for (int r = 1; r <= 5; ++r)
+        QCOMPARE(Row(r, 2, 8), (QStringList{QStringLiteral("T%1").arg(6 - r), "+", "", "", "1",
+                                            QString::number(3 * (6 - r) + 1), "0"}));
+}
+
+void TestTournamentFile::missingTeamCount() {
+    QStringList lines = Header(2, 3);
+    lines.removeAt(6);
+    WriteFile(Path("n.tour"), lines + QStringList{"[Commands]", "1=A", "2=B"});
+    for (const bool viaContinue : {false, true}) {
+        auto w = NewMainWindow();
+        ModalHelper modal;
+        viaContinue ? Continue(w.get(), modal, Path("n.tour"))
+                    : Load(w.get(), modal, Path("n.tour"));
+        QCOMPARE(modal.Messages().back().text, kRead);
+        QCOMPARE(w->Cells().RowCount(), 1);
+        QCOMPARE(int(ProKernel.TeamCount), 0);
+        QCOMPARE(w->Label3->text(), QStringLiteral("site"));
+    }
+}
+
+void TestTournamentFile::saveOverLargerFile() {
+    WriteSettings({"[Main]", "ComAmount=30", "AmountQ=5"});
+    auto w = NewMainWindow();
+    for (int r = 1; r <= 30; ++r)
+        SetCell(2, r, QStringLiteral("Команда %1").arg(r));
+    ModalHelper modal;
+    Save(w.get(), modal, Path("big.tour"));
+    WriteSettings({"[Main]", "ComAmount=20", "AmountQ=4"});
+    w->InitMainWindow();
+    for (int r = 1; r <= 20; ++r)
+        SetCell(2, r, QStringLiteral("Команда %1").arg(r + 5));
+    Save(w.get(), modal, Path("big.tour"));
+    Save(w.get(), modal, Path("fresh.tour"));
+    const QByteArray saved = TextFile::ReadAll(Path("big.tour"));
+    QCOMPARE(saved, TextFile::ReadAll(Path("fresh.tour")));
+    QCOMPARE(saved.count("\r\n["), 20 + 2);
+    QVERIFY(!saved.contains(CodePage::Encode(QStringLiteral("[Команда 1]"))));
+    QVERIFY(!saved.contains("\r\n5=0"));
+}
+
+void TestTournamentFile::badTeamNamesAreRefused_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("text");
+    const QString head = QStringLiteral(
+        "Сохранение не произведено: эти названия команд нельзя записать в файл турнира.\n");
+    QTest::newRow("empty and same")
+        << QStringList{"Ёжики", "", "ёЖИКИ"}
+        << head + QStringLiteral("\nСтрока 2: название пустое."
+                                 "\nСтрока 3: название совпадает с названием в "
+                                 "строке 1 (большие и малые буквы не "
+                                 "различаются).");
+    QTest::newRow("format's own")
+        << QStringList{"commands", "a]b", " a", "'b'"}
+        << head + QStringLiteral("\nСтрока 1: название «Commands» занято самим файлом."
+                                 "\nСтрока 2: в названии есть знак «]» или перевод строки."
+                                 "\nСтрока 3: название начинается или заканчивается пробелом."
+                                 "\nСтрока 4: название заключено в кавычки.");
+    QStringList many(13, QString());
+    QString manyText = head;
+    for (int r = 1; r <= 10; ++r)
+        manyText += QStringLiteral("\nСтрока %1: название пустое.").arg(r);
+    QTest::newRow("many") << many << manyText + QStringLiteral("\nИ ещё строк: 3.");
+}
+
+void TestTournamentFile::badTeamNamesAreRefused() {
+    QFETCH(QStringList, names);
+    QFETCH(QString, text);
+    WriteSettings({"[Main]", QStringLiteral("ComAmount=%1").arg(names.size()), "AmountQ=2"});
+    auto w = NewMainWindow();
+    for (int r = 1; r <= names.size(); ++r)
+        SetCell(2, r, names[r - 1]);
+    TextFile::Replace(Path("keep.tour"), "earlier");
+    ModalHelper modal;
+    w->NSaveClick(); // refused before any dialog
+    QCOMPARE(Texts(modal), QStringList{Box(QStringLiteral("Неверные названия команд"), text)});
+    QCOMPARE(TextFile::ReadAll(Path("keep.tour")), QByteArray("earlier"));
+}
+
+void TestTournamentFile::failedSaveKeepsEarlierFile() {
+    const QTemporaryDir local;
+    WriteSettings({"[Main]", "ComAmount=1", "AmountQ=2"});
+    auto w = NewMainWindow();
+    SetCell(2, 1, "A");
+    const QByteArray earlier = "[File]\r\nFileVersion=2\r\n";
+    TextFile::Replace(local.filePath("full.tour"), earlier);
+    ModalHelper modal;
+
+    // A file size limit makes every write past a few bytes fail, for any user.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 16;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    Save(w.get(), modal, local.filePath("full.tour"));
+    w->Image1Click();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    // A folder that does not exist.
+    Save(w.get(), modal, local.filePath("gone/x.tour"));
+
+    QCOMPARE(Texts(modal).size(), 5);
+    const auto boxes = modal.Messages();
+    QCOMPARE(boxes.size(), 3u);
+    for (const SeenModal& box : boxes)
+        QCOMPARE(box.icon, QMessageBox::Critical);
+    QCOMPARE(boxes[0].text, QStringLiteral("Disk full."));
+    QCOMPARE(boxes[1].text, QStringLiteral("Disk full."));
+    QCOMPARE(boxes[2].text, QStringLiteral("Invalid filename."));
+    QCOMPARE(TextFile::ReadAll(local.filePath("full.tour")), earlier);
+    QVERIFY(!QFile::exists(AutosavePath()));
+    QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"full.tour"});
+    // The computed table stays.
+    QCOMPARE(Row(1, 2, 7), (QStringList{"A", "", "", "0", "0", "0"}));
+}
+
+void TestTournamentFile::threeToursKeepRunningTotals() {
+    WriteSettings({"[Main]", "ComAmount=3", "AmountQ=2", "VisualSorted=0"});
+    auto w = NewMainWindow();
+    SetCell(2, 1, "A");
+    SetCell(2, 2, "B");
+    SetCell(2, 3, "C");
+    ModalHelper modal;
+    // Marks per tour and team: A answers 2, 1, 0; B 0, 2, 2; C 1, 0, 1.
+    const QStringList marks[3] = {{"++", "", "+"}, {"+", "++", ""}, {"", "++", "+"}};
+    const QStringList totals[3] = {{"2", "0", "1"}, {"3", "2", "1"}, {"3", "4", "2"}};
+    for (int tour = 0; tour < 3; ++tour) {
+        if (tour > 0)
+            Continue(w.get(), modal, Path(QStringLiteral("tour%1.tour").arg(tour)));
+        for (int r = 1; r <= 3; ++r)
+            for (int q = 0; q < marks[tour][r - 1].size(); ++q)
+                SetCell(3 + q, r, "+");
+        w->Image1Click();
+        QCOMPARE((QStringList{Cell(6, 1), Cell(6, 2), Cell(6, 3)}), totals[tour]);
+        Save(w.get(), modal, Path(QStringLiteral("tour%1.tour").arg(tour + 1)));
+    }
+    // A Load and a computation give the stored totals back.
+    Load(w.get(), modal, Path("tour2.tour"));
+    w->Image1Click();
+    QCOMPARE((QStringList{Cell(6, 1), Cell(6, 2), Cell(6, 3)}), totals[1]);
+    // A new layout from the settings starts from nothing.
+    w->InitMainWindow();
+    QCOMPARE(ProKernel.CarriedTotals, (std::vector<qint32>{0, 0, 0}));
+}
+
+void TestTournamentFile::dialogsRememberNames() {
+    auto w = NewMainWindow();
+    SetCell(2, 1, "A");
+    for (int r = 2; r <= 40; ++r)
+        SetCell(2, r, QString::number(r));
+    QCOMPARE(w->SaveDlg->defaultSuffix(), QStringLiteral("tour"));
+    QCOMPARE(w->SaveDlg->nameFilters(), QStringList{"Tournament Files (.tour) (*.tour)"});
+    QVERIFY(w->SaveDlg->testOption(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(w->OpenDlg->defaultSuffix(), QStringLiteral("tour"));
+    QCOMPARE(w->OpenDlg->nameFilters(), QStringList{"Tournament Files (*.tour) (*.tour)"});
+    QCOMPARE(w->OpenDlg->fileMode(), QFileDialog::AnyFile);
+    ModalHelper modal;
+    QStringList proposed;
+    auto choose = [&](const QString& path) {
+        modal.Then([&proposed, path](QWidget* d) {
+            auto* dlg = static_cast<QFileDialog*>(d);
+            if (dlg == FrmMain->SaveDlg)
+                QVERIFY(!dlg->findChild<QWidget*>(QStringLiteral("sidebar"))->isVisible());
+            const QFileInfo name(dlg->selectedFiles().value(0));
+            proposed << (name.isDir() ? QString() : name.fileName());
+            dlg->selectFile(path);
+            dlg->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+            static_cast<QDialog*>(dlg)->accept();
+        });
+    };
+    w->SaveDlg->setDirectory(dir_.path());
+    choose(Path("first")); // typed without an extension
+    w->NSaveClick();
+    QVERIFY(QFile::exists(Path("first.tour")));
+    choose(Path("second.tour"));
+    w->NSaveClick();
+    w->OpenDlg->setDirectory(dir_.path());
+    choose(Path("first.tour"));
+    w->NLoadClick();
+    choose(Path("second.tour"));
+    w->NProdolzClick();
+    QCOMPARE(proposed, (QStringList{"Uncnown.tour", "first.tour", "", "first.tour"}));
+}
+
+void TestTournamentFile::exitEmptiesOnlyTheAutosave() {
+    auto w = NewMainWindow();
+    ModalHelper modal;
+    TextFile::Replace(Path("Temp.tmp"), "another folder's file");
+    w->NExitClick();
+    QCOMPARE(TextFile::ReadAll(AutosavePath()), QByteArray());
+    QVERIFY(QFileInfo(AutosavePath()).isFile());
+    TextFile::Replace(AutosavePath(), "full");
+    w->NExitClick();
+    QCOMPARE(QFileInfo(AutosavePath()).size(), 0);
+    QCOMPARE(TextFile::ReadAll(Path("Temp.tmp")), QByteArray("another folder's file"));
+    QVERIFY(modal.seen.empty());
+}
+
+QTEST_MAIN(TestTournamentFile)
+#include "test_tournamentfile.moc"
