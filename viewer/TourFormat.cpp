@@ -6,7 +6,6 @@
 
 #include <QHash>
 #include <QSet>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -147,147 +146,6 @@ QByteArray writeDirect(const TourData& tour, int teams, const std::vector<QStrin
     return w.Bytes();
 }
 
-// The file's key lines, indexed once under the INI reading rules: a header is a line whose
-// first non-blank is '[', named up to the first ']'; a key line holds '=' after a key that is
-// neither empty nor a comment; the first section of a name and the first key of a name count.
-// A tournament reads every key of most sections, so sections are walked whole rather than
-// looked up key by key.
-class TourIndex {
-public:
-    struct Entry {
-        QStringView key;  // trimmed
-        QStringView rest; // raw text after '='
-    };
-    using Entries = std::vector<Entry>;
-
-    explicit TourIndex(QByteArrayView bytes) : text_(CodePage::Decode(bytes)) {
-        sections_.emplace_back(); // lines before the first header hold no keys
-        const QStringView text(text_);
-        const qsizetype n = text.size();
-        qsizetype pos = 0;
-        while (pos < n) {
-            qsizetype end = pos;
-            while (end < n && text[end] != u'\n' && text[end] != u'\r')
-                ++end;
-            const QStringView line = text.sliced(pos, end - pos);
-            pos = end < n && text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n' ? end + 2
-                                                                                         : end + 1;
-            const QStringView t = trimmed(line);
-            if (!t.isEmpty() && t[0] == u'[') {
-                QStringView name = t.sliced(1);
-                if (const qsizetype close = name.indexOf(u']'); close >= 0)
-                    name = name.first(close);
-                const QString f = fold(name);
-                if (!index_.contains(f))
-                    index_.insert(f, static_cast<int>(sections_.size()));
-                sections_.emplace_back();
-                continue;
-            }
-            if (sections_.size() == 1)
-                continue;
-            const qsizetype eq = line.indexOf(u'=');
-            if (eq < 0)
-                continue;
-            const QStringView key = trimmed(line.first(eq));
-            if (key.isEmpty() || key[0] == u';')
-                continue;
-            sections_.back().push_back({key, line.sliced(eq + 1)});
-        }
-    }
-
-    // The key lines of the section, in file order; null when the section is missing.
-    const Entries* Section(QStringView name) const {
-        const auto it = index_.constFind(fold(name));
-        return it == index_.cend() ? nullptr : &sections_[static_cast<std::size_t>(*it)];
-    }
-
-private:
-    QString text_;
-    std::vector<Entries> sections_;
-    QHash<QString, int> index_;
-};
-
-// Keys of a section picked out in one walk: numbered keys "1" ... max and a few named ones.
-// Letter case is folded; no character outside ASCII folds to an ASCII letter or digit.
-class SectionKeys {
-public:
-    SectionKeys(const TourIndex::Entries* entries, int max,
-                std::initializer_list<const char*> names)
-        : numbered_(static_cast<std::size_t>(max) + 1, nullptr), names_(names),
-          named_(names.size(), nullptr) {
-        if (!entries)
-            return;
-        for (const TourIndex::Entry& e : *entries) {
-            if (const int n = number(e.key, max); n > 0) {
-                if (!numbered_[static_cast<std::size_t>(n)])
-                    numbered_[static_cast<std::size_t>(n)] = &e;
-                continue;
-            }
-            for (std::size_t i = 0; i < names_.size(); ++i)
-                if (!named_[i] && sameName(e.key, names_[i]))
-                    named_[i] = &e;
-        }
-    }
-
-    QString Numbered(int n, const QString& def) const {
-        return value(numbered_[static_cast<std::size_t>(n)], def);
-    }
-    QString Named(std::size_t i, const QString& def) const { return value(named_[i], def); }
-    qint32 NamedInteger(std::size_t i, qint32 def) const {
-        if (!named_[i])
-            return def;
-        qint32 v = 0;
-        return IniFile::ParseInteger(IniFile::CleanValue(named_[i]->rest), v) ? v : def;
-    }
-    // Whether the numbered key reads exactly `text`.
-    bool NumberedIs(int n, QStringView text) const {
-        const TourIndex::Entry* e = numbered_[static_cast<std::size_t>(n)];
-        if (!e)
-            return false;
-        QStringView v = trimmed(e->rest);
-        if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
-            v = v.sliced(1, v.size() - 2);
-        return v == text;
-    }
-
-private:
-    // The key's number when it is written as "1" ... max would be written, else 0.
-    static int number(QStringView key, int max) {
-        if (key.isEmpty() || key.size() > 3 || key[0] == u'0')
-            return 0;
-        int n = 0;
-        for (const QChar c : key) {
-            if (c < u'0' || c > u'9')
-                return 0;
-            n = n * 10 + (c.unicode() - u'0');
-        }
-        return n <= max ? n : 0;
-    }
-    static bool sameName(QStringView key, const char* name) {
-        const auto len = static_cast<qsizetype>(std::strlen(name));
-        if (key.size() != len)
-            return false;
-        for (qsizetype i = 0; i < len; ++i) {
-            char16_t u = key[i].unicode();
-            if (u >= 'A' && u <= 'Z')
-                u = static_cast<char16_t>(u + 32);
-            char16_t want = static_cast<unsigned char>(name[i]);
-            if (want >= 'A' && want <= 'Z')
-                want = static_cast<char16_t>(want + 32);
-            if (u != want)
-                return false;
-        }
-        return true;
-    }
-    static QString value(const TourIndex::Entry* e, const QString& def) {
-        return e ? IniFile::CleanValue(e->rest) : def;
-    }
-
-    std::vector<const TourIndex::Entry*> numbered_;
-    std::vector<const char*> names_;
-    std::vector<const TourIndex::Entry*> named_;
-};
-
 } // namespace
 
 namespace TourFormat {
@@ -300,37 +158,36 @@ QByteArray Write(const TourData& tour) {
 }
 
 ReadStatus Read(QByteArrayView bytes, ReadPart part, TourData& out) {
-    const TourIndex ini(bytes);
-    const SectionKeys file(ini.Section(u"File"), 0, {"FileVersion"});
-    const qint32 version = file.NamedInteger(0, 0);
+    const IniFile ini(QString(), bytes);
+    const qint32 version = ini.ReadInteger(u"File", u"FileVersion", 0);
     if (version < 1 || version > Version)
         return ReadStatus::BadVersion;
     out = TourData();
-    const SectionKeys head(ini.Section(u"Tournament"), 0,
-                           {"Name", "Complementary", "Link", "ComAmount", "QAmount"});
-    out.Name = head.Named(0, kError);
-    out.Complementary = head.Named(1, kError);
-    out.Link = head.Named(2, kError);
-    out.TeamCount = static_cast<quint8>(head.NamedInteger(3, 0));
+    out.Name = ini.ReadString(u"Tournament", u"Name", kError);
+    out.Complementary = ini.ReadString(u"Tournament", u"Complementary", kError);
+    out.Link = ini.ReadString(u"Tournament", u"Link", kError);
+    out.TeamCount = static_cast<quint8>(ini.ReadInteger(u"Tournament", u"ComAmount", 0));
     if (part == ReadPart::Whole) {
-        out.QuestionCount = static_cast<quint8>(head.NamedInteger(4, 0));
+        out.QuestionCount = static_cast<quint8>(ini.ReadInteger(u"Tournament", u"QAmount", 0));
         if (out.QuestionCount == 0 || out.QuestionCount > MaxQuestions)
             return ReadStatus::BadQuestionCount;
     }
+    const std::vector<QString> keys = numberKeys(std::max(out.TeamCount, out.QuestionCount));
     out.Teams.resize(out.TeamCount);
-    const SectionKeys commands(ini.Section(u"Commands"), out.TeamCount, {});
     for (int r = 1; r <= out.TeamCount; ++r)
-        out.Teams[static_cast<std::size_t>(r - 1)].Name = commands.Numbered(r, kError);
+        out.Teams[static_cast<std::size_t>(r - 1)].Name =
+            ini.ReadString(u"Commands", keys[static_cast<std::size_t>(r)], kError);
     for (TourTeam& t : out.Teams) {
-        const SectionKeys team(ini.Section(t.Name), out.QuestionCount,
-                               {"Number", "Amount", "AllAmount", "Rating"});
-        t.Number = team.Named(0, kError);
-        t.Amount = team.Named(1, kError);
-        t.AllAmount = team.Named(2, kError);
-        t.Rating = team.Named(3, kError);
+        t.Number = ini.ReadString(t.Name, u"Number", kError);
+        t.Amount = ini.ReadString(t.Name, u"Amount", kError);
+        t.AllAmount = ini.ReadString(t.Name, u"AllAmount", kError);
+        t.Rating = ini.ReadString(t.Name, u"Rating", kError);
         t.Marks.resize(out.QuestionCount);
-        for (int q = 1; q <= out.QuestionCount; ++q)
-            t.Marks[static_cast<std::size_t>(q - 1)] = team.NumberedIs(q, u"1");
+        for (int q = 1; q <= out.QuestionCount; ++q) {
+            QStringView mark;
+            t.Marks[static_cast<std::size_t>(q - 1)] =
+                ini.ReadValue(t.Name, keys[static_cast<std::size_t>(q)], mark) && mark == u"1";
+        }
     }
     return ReadStatus::Read;
 }
