@@ -13,19 +13,8 @@ namespace {
 const QStringView lineEnds[] = {u"", u"\r\n", u"\n", u"\r"};
 constexpr quint8 CrLf = 1;
 
-bool isBlank(QChar c) {
-    const char16_t u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\v' || u == '\f';
-}
-
 QStringView trimmed(QStringView s) {
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && isBlank(s[b]))
-        ++b;
-    while (e > b && isBlank(s[e - 1]))
-        --e;
-    return s.sliced(b, e - b);
+    return IniFile::Trimmed(s);
 }
 
 // Case folding through a table for Latin and Cyrillic, where every name of a file in
@@ -76,6 +65,21 @@ int hexDigit(char16_t u) {
 }
 
 } // namespace
+
+bool IniFile::IsBlank(QChar c) {
+    const char16_t u = c.unicode();
+    return u == ' ' || u == '\t' || u == '\v' || u == '\f';
+}
+
+QStringView IniFile::Trimmed(QStringView s) {
+    qsizetype b = 0;
+    qsizetype e = s.size();
+    while (b < e && IsBlank(s[b]))
+        ++b;
+    while (e > b && IsBlank(s[e - 1]))
+        --e;
+    return s.sliced(b, e - b);
+}
 
 bool IniFile::Name::operator==(const Name& other) const {
     if (view.size() != other.view.size())

@@ -48,6 +48,9 @@ public:
     static bool ParseInteger(QStringView text, qint32& out);
     // The value rule on its own: the value part of a raw "key=value" remainder.
     static QStringView CleanValue(QStringView raw);
+    // The blanks that names and values lose at their ends.
+    static bool IsBlank(QChar c);
+    static QStringView Trimmed(QStringView s);
 
 private:
     // A name as it stands in the text (or as asked for); equal and hashed without letter case,

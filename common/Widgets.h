@@ -121,6 +121,14 @@ private:
     QColor back_ = Qt::white;
 };
 
+// A font of the designed face ("MS Sans Serif", whatever stands in for it), sized in pixels.
+QFont DesignFont(int pixels, bool bold);
+
+void SetPaletteColor(QWidget* widget, QPalette::ColorRole role, const QColor& color);
+
+// A fading window's alpha blending (on, value 0..255) as its opacity.
+void ApplyAlphaBlend(QWidget* window, bool on, int value);
+
 // A colour value as stored in settings (red + 256 * green + 65536 * blue) and back.
 QColor ColorFromValue(qint32 value);
 qint32 ValueFromColor(const QColor& color);

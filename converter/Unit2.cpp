@@ -19,13 +19,6 @@ static void initConverterResources() {
 
 namespace {
 
-QFont boldFont(int pixels) {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(pixels);
-    f.setBold(true);
-    return f;
-}
-
 QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -41,7 +34,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("О программе"));
     setFixedSize(298, 213);
-    setFont(boldFont(11));
+    setFont(DesignFont(11, true));
     QPalette p = palette();
     p.setColor(QPalette::Window, p.color(QPalette::Button));
     setPalette(p);
@@ -59,7 +52,7 @@ TAboutBox::TAboutBox(QWidget* parent)
     ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/converter/ProgramIcon.jpg")));
 
     ProductName = label(Panel1, "ProductName", QStringLiteral("Plivex"), 136, 16);
-    ProductName->setFont(boldFont(19));
+    ProductName->setFont(DesignFont(19, true));
     Vers = label(Panel1, "Vers", QString(), 128, 64);
     Vers->setMinimumWidth(120);
     Comments =

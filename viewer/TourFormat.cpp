@@ -12,24 +12,9 @@ namespace {
 
 const QString kError = QStringLiteral("ERROR");
 
-bool isBlank(QChar c) {
-    const char16_t u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\v' || u == '\f';
-}
-
-QStringView trimmed(QStringView s) {
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && isBlank(s[b]))
-        ++b;
-    while (e > b && isBlank(s[e - 1]))
-        --e;
-    return s.sliced(b, e - b);
-}
-
 // Names compare as the INI rules compare them: blanks around dropped, letter case folded.
 QString fold(QStringView name) {
-    return trimmed(name).toString().toCaseFolded();
+    return IniFile::Trimmed(name).toString().toCaseFolded();
 }
 
 // "1" ... "n", made once per file instead of once per key.
@@ -227,7 +212,7 @@ std::vector<NameProblem> CheckTeamNames(const std::vector<QString>& names) {
             seen.insert(folded, row);
         if (name.contains(u']') || name.contains(u'\r') || name.contains(u'\n'))
             fault(NameFault::Bracket);
-        else if (isBlank(name.front()) || isBlank(name.back()))
+        else if (IniFile::IsBlank(name.front()) || IniFile::IsBlank(name.back()))
             fault(NameFault::Blanks);
         else if (name.size() >= 2 && (name.front() == u'"' || name.front() == u'\'') &&
                  name.back() == name.front())

@@ -30,25 +30,12 @@ static void initViewerResources() {
 
 namespace {
 
-QFont pixelFont(int pixels, bool bold) {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
-void setColor(QWidget* w, QPalette::ColorRole role, const QColor& color) {
-    QPalette p = w->palette();
-    p.setColor(role, color);
-    w->setPalette(p);
-}
-
 // A label with black text of its own, so the window's font colour does not reach it.
 QLabel* headingLabel(QWidget* parent, const char* name, int x, int y, int pixels) {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
-    l->setFont(pixelFont(pixels, true));
-    setColor(l, QPalette::WindowText, Qt::black);
+    l->setFont(DesignFont(pixels, true));
+    SetPaletteColor(l, QPalette::WindowText, Qt::black);
     l->move(x, y);
     return l;
 }
@@ -64,7 +51,8 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
     setFont(font);
     setCursor(Qt::PointingHandCursor);
     setAutoFillBackground(true);
-    setColor(this, QPalette::Window, ColorFromValue(0xF0CAA6)); // clSkyBlue until settings apply
+    SetPaletteColor(this, QPalette::Window,
+                    ColorFromValue(0xF0CAA6)); // clSkyBlue until settings apply
     CreateControls();
     CreateMenu();
     SetAlphaBlendValue(0);
@@ -102,13 +90,13 @@ void TFrmMain::CreateControls() {
     gridFont.setBold(true);
     gridFont.setPointSize(8);
     SGd->setFont(gridFont);
-    setColor(SGd, QPalette::Text, Qt::black);
+    SetPaletteColor(SGd, QPalette::Text, Qt::black);
 
     GBxTimer = new QGroupBox(QStringLiteral("Время"), client);
     GBxTimer->setObjectName(QStringLiteral("GBxTimer"));
     GBxTimer->setGeometry(912, 0, 105, 73);
-    GBxTimer->setFont(pixelFont(11, true));
-    setColor(GBxTimer, QPalette::WindowText, Qt::black);
+    GBxTimer->setFont(DesignFont(11, true));
+    SetPaletteColor(GBxTimer, QPalette::WindowText, Qt::black);
 
     SpBTimer = new QToolButton(GBxTimer);
     SpBTimer->setObjectName(QStringLiteral("SpBTimer"));
@@ -187,13 +175,12 @@ StringGridModel& TFrmMain::Cells() const {
 
 void TFrmMain::SetAlphaBlend(bool on) {
     alphaBlend_ = on;
-    setWindowOpacity(on ? alphaBlendValue_ / 255.0 : 1.0);
+    ApplyAlphaBlend(this, alphaBlend_, alphaBlendValue_);
 }
 
 void TFrmMain::SetAlphaBlendValue(int value) {
     alphaBlendValue_ = std::clamp(value, 0, 255);
-    if (alphaBlend_)
-        setWindowOpacity(alphaBlendValue_ / 255.0);
+    ApplyAlphaBlend(this, alphaBlend_, alphaBlendValue_);
 }
 
 void TFrmMain::FormCreate() {
@@ -204,7 +191,7 @@ void TFrmMain::InitMainWindow() {
     setWindowTitle(QStringLiteral("Tablivo ver. 0.4.3"));
     ReadViewerSettings();
     SetUpTable();
-    setColor(this, QPalette::Window, ColorFromValue(FormColor));
+    SetPaletteColor(this, QPalette::Window, ColorFromValue(FormColor));
 }
 
 void TFrmMain::ReadViewerSettings() {
@@ -223,7 +210,7 @@ void TFrmMain::ReadViewerSettings() {
     SortedOnPoints = ini.ReadBool(main, u"SortedOnPoints", true);
     VisualSorted = ini.ReadBool(main, u"VisualSorted", true);
     ProKernel.FirstQuestionNumber = ini.ReadInteger(main, u"NumFirstQ", 1);
-    setColor(this, QPalette::WindowText, ColorFromValue(FormColor));
+    SetPaletteColor(this, QPalette::WindowText, ColorFromValue(FormColor));
 }
 
 namespace {

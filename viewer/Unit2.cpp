@@ -19,18 +19,11 @@ TAboutBox* AboutBox = nullptr;
 
 namespace {
 
-QFont pixelFont(int pixels, bool bold) {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 QLabel* panelLabel(QWidget* parent, const char* name, const QString& text, int x, int y, int pixels,
                    bool red = false) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
-    l->setFont(pixelFont(pixels, true));
+    l->setFont(DesignFont(pixels, true));
     if (red) {
         QPalette p = l->palette();
         p.setColor(QPalette::WindowText, Qt::red);
@@ -46,7 +39,7 @@ QLabel* panelLabel(QWidget* parent, const char* name, const QString& text, int x
 TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent, Qt::Tool) {
     setObjectName(QStringLiteral("AboutBox"));
     setWindowTitle(QStringLiteral("О программе:"));
-    setFont(pixelFont(11, false));
+    setFont(DesignFont(11, false));
     setAutoFillBackground(true);
     resize(421, 295);
 
@@ -78,7 +71,7 @@ TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent, Qt::Tool) {
     OKButton = new QPushButton(QStringLiteral("OK"), this);
     OKButton->setObjectName(QStringLiteral("OKButton"));
     OKButton->setGeometry(167, 228, 75, 25);
-    OKButton->setFont(pixelFont(11, true));
+    OKButton->setFont(DesignFont(11, true));
     OKButton->setDefault(true);
     OKButton->setAutoDefault(true);
     connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);

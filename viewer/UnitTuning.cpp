@@ -24,13 +24,6 @@ namespace {
 
 constexpr qint32 DesignColor = 15780518;
 
-QFont pixelFont(int pixels, bool bold) {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPixelSize(pixels);
-    f.setBold(bold);
-    return f;
-}
-
 // An edit box with its caption 3 pixels above it, as one labelled edit.
 QLineEdit* labelledEdit(QWidget* parent, const char* name, const QString& caption, const QRect& box,
                         int maxLength) {
@@ -64,12 +57,6 @@ QPushButton* flatButton(QWidget* parent, const char* name, const QString& captio
 }
 
 // The window colour; the edit boxes and the combo box show it as their background too.
-void paintWindow(QWidget* w, const QColor& color) {
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, color);
-    w->setPalette(p);
-}
-
 // A whole decimal number within 32 bits, blanks around it allowed.
 bool parseWholeNumber(const QString& text, qint32& out) {
     static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
@@ -90,7 +77,7 @@ TFrmTuning::TFrmTuning(QWidget* parent)
     setObjectName(QStringLiteral("FrmTuning"));
     setWindowTitle(QStringLiteral("Настройки"));
     setGeometry(323, 76, 452, 665);
-    setFont(pixelFont(11, false));
+    setFont(DesignFont(11, false));
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::WindowText, Qt::black);
@@ -109,9 +96,9 @@ void TFrmTuning::CreateControls() {
     GroupBox1 = new QGroupBox(QStringLiteral("Настройки вида:"), this);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(8, 16, 417, 273);
-    GroupBox1->setFont(pixelFont(11, true));
+    GroupBox1->setFont(DesignFont(11, true));
 
-    const QFont editFont = pixelFont(13, true);
+    const QFont editFont = DesignFont(13, true);
     LENameTour = labelledEdit(GroupBox1, "LENameTour", QStringLiteral("Название мероприятия:"),
                               {16, 40, 385, 22}, 25);
     LEDopInf = labelledEdit(GroupBox1, "LEDopInf", QStringLiteral("Дополнительная информация:"),
@@ -148,7 +135,7 @@ void TFrmTuning::CreateControls() {
     GBxAppl = new QGroupBox(QStringLiteral("Настройки приложения: "), this);
     GBxAppl->setObjectName(QStringLiteral("GBxAppl"));
     GBxAppl->setGeometry(8, 304, 417, 241);
-    GBxAppl->setFont(pixelFont(11, true));
+    GBxAppl->setFont(DesignFont(11, true));
     GBxAppl->setCursor(Qt::PointingHandCursor);
 
     GBxSort = new QGroupBox(QStringLiteral("Сортировать: "), GBxAppl);
@@ -208,13 +195,12 @@ void TFrmTuning::CreateControls() {
 
 void TFrmTuning::SetAlphaBlend(bool on) {
     alphaBlend_ = on;
-    setWindowOpacity(on ? alphaBlendValue_ / 255.0 : 1.0);
+    ApplyAlphaBlend(this, alphaBlend_, alphaBlendValue_);
 }
 
 void TFrmTuning::SetAlphaBlendValue(int value) {
     alphaBlendValue_ = std::clamp(value, 0, 255);
-    if (alphaBlend_)
-        setWindowOpacity(alphaBlendValue_ / 255.0);
+    ApplyAlphaBlend(this, alphaBlend_, alphaBlendValue_);
 }
 
 void TFrmTuning::closeEvent(QCloseEvent* event) {
@@ -301,12 +287,12 @@ void TFrmTuning::SBSaveExitClick() {
         FrmMain->Label2->setText(LEDopInf->text());
         FrmMain->Label3->setText(LELink->text());
         const QColor color = ColorFromValue(FormColor);
-        paintWindow(FrmMain, color);
+        SetPaletteColor(FrmMain, QPalette::Window, color);
         QPalette own = palette();
         own.setColor(QPalette::Window, color);
         own.setColor(QPalette::Base, color);
         setPalette(own);
-        paintWindow(AboutBox, color);
+        SetPaletteColor(AboutBox, QPalette::Window, color);
 
         FrmMain->InitMainWindow();
         ReturnToMainWindow();
