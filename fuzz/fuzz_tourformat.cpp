@@ -28,7 +28,8 @@ bool same(const TourData& a, const TourData& b) {
 bool holdable(const QString& v) {
     if (v.isEmpty())
         return true;
-    return false;
+    if (IniFile::IsBlank(v.front()) || IniFile::IsBlank(v.back()))
+        return false;
     return v.size() < 2 || (v.front() != u'"' && v.front() != u'\'') || v.back() != v.front();
 }
 
