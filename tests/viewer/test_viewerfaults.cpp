@@ -14,7 +14,6 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <optional>
 
 namespace {
 
