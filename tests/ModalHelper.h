@@ -20,6 +20,14 @@ struct SeenModal {
     int buttons = 0;
 };
 
+// A message box as one line, to compare whole: icon, caption, text, number of buttons.
+inline QString Describe(const SeenModal& box) {
+    return QStringLiteral("%1|%2|%3|%4 button(s)")
+        .arg(int(box.icon))
+        .arg(box.title, box.text)
+        .arg(box.buttons);
+}
+
 class ModalHelper : public QObject {
 public:
     using Answer = std::function<void(QWidget*)>;

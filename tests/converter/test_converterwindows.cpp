@@ -1,13 +1,11 @@
 // The converter's windows: choosing files, the convert command and its messages, the separator
 // setting and its file, the About window.
 #include "Application.h"
+#include "ConverterWindows.h"
 #include "ModalHelper.h"
 #include "TextFile.h"
 #include "TourFixture.h"
 #include "TourToText.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
 #include "Widgets.h"
 
 #include <QDir>
@@ -21,14 +19,6 @@
 #include <QToolButton>
 
 namespace {
-
-// Creates the three windows in the order and way start-up does.
-void StartProgram() {
-    FrmMain = new TFrmMain;
-    AboutBox = new TAboutBox(FrmMain);
-    FrmTun = new TFrmTun(FrmMain);
-    FrmMain->show();
-}
 
 void RemoveSettings() {
     const QString path = TFrmTun::SettingsFileName();
@@ -80,10 +70,7 @@ void TestConverterWindows::init() {
 }
 
 void TestConverterWindows::cleanup() {
-    delete FrmMain;
-    FrmMain = nullptr;
-    AboutBox = nullptr;
-    FrmTun = nullptr;
+    EndProgram();
     modal_.reset();
     dir_.reset();
     RemoveSettings();
