@@ -60,6 +60,22 @@ void setCaption(QLabel* label, const QString& text) {
     label->adjustSize();
 }
 
+void setCaptions(TFrmMain* w, const TourData& tour) {
+    setCaption(w->Label1, tour.Name);
+    setCaption(w->Label2, tour.Complementary);
+    setCaption(w->Label3, tour.Link);
+}
+
+// The team's name, number and sums into row r; marks are the caller's business.
+void putTeam(StringGridModel& cells, int r, const TourTeam& t) {
+    const TProKernel& k = ProKernel;
+    cells.SetCell(2, r, t.Name);
+    cells.SetCell(1, r, t.Number);
+    cells.SetCell(k.InTourCol, r, t.Amount);
+    cells.SetCell(k.TotalCol, r, t.AllAmount);
+    cells.SetCell(k.RatingCol, r, t.Rating);
+}
+
 } // namespace
 
 void TFrmMain::EmptyTextFile(const QString& path) {
@@ -109,9 +125,7 @@ bool TFrmMain::LoadTournamentFile(const QString& path) {
     case TourFormat::ReadStatus::Read:
         break;
     }
-    setCaption(Label1, tour.Name);
-    setCaption(Label2, tour.Complementary);
-    setCaption(Label3, tour.Link);
+    setCaptions(this, tour);
 
     TProKernel& k = ProKernel;
     k.TeamCount = tour.TeamCount;
@@ -123,11 +137,7 @@ bool TFrmMain::LoadTournamentFile(const QString& path) {
     for (int r = 1; r <= k.TeamCount; ++r) {
         const TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
         cells.SetCell(0, r, QString::number(r));
-        cells.SetCell(2, r, t.Name);
-        cells.SetCell(1, r, t.Number);
-        cells.SetCell(k.InTourCol, r, t.Amount);
-        cells.SetCell(k.TotalCol, r, t.AllAmount);
-        cells.SetCell(k.RatingCol, r, t.Rating);
+        putTeam(cells, r, t);
         for (int q = 1; q <= k.QuestionCount; ++q)
             if (t.Marks[static_cast<std::size_t>(q - 1)])
                 cells.SetCell(q + 2, r, mark);
@@ -147,9 +157,7 @@ bool TFrmMain::ContinueTournamentFile(const QString& path) {
             kNotRead);
         return false;
     }
-    setCaption(Label1, tour.Name);
-    setCaption(Label2, tour.Complementary);
-    setCaption(Label3, tour.Link);
+    setCaptions(this, tour);
 
     TProKernel& k = ProKernel;
     k.TeamCount = tour.TeamCount;
@@ -162,11 +170,7 @@ bool TFrmMain::ContinueTournamentFile(const QString& path) {
         const TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
         if (r >= oldRows) // an added row gets its place number like every other row
             cells.SetCell(0, r, QString::number(r));
-        cells.SetCell(2, r, t.Name);
-        cells.SetCell(1, r, t.Number);
-        cells.SetCell(k.InTourCol, r, t.Amount);
-        cells.SetCell(k.TotalCol, r, t.AllAmount);
-        cells.SetCell(k.RatingCol, r, t.Rating);
+        putTeam(cells, r, t);
         // The new tour starts without marks, in added rows too.
         for (int c = 3; c <= k.QuestionCount + 2; ++c)
             cells.SetCell(c, r, QString());
