@@ -73,6 +73,8 @@ TStringGrid::TStringGrid(QWidget* parent) : QTableView(parent), cells_(new Strin
     setTabKeyNavigation(true);
     setShowGrid(true);
     setWordWrap(false);
+    // Narrow fixed columns ("M", "№") show what fits, as the designed grid clips its text.
+    setTextElideMode(Qt::ElideNone);
     setFrameShape(QFrame::NoFrame);
     viewport()->setCursor(Qt::PointingHandCursor);
 }
