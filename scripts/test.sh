@@ -9,7 +9,7 @@ jobs=$(nproc)
 bash scripts/deps.sh
 
 echo "== formatting"
-mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find common viewer converter tests bench -name '*.cpp' -o -name '*.h')
+mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find common viewer converter tests bench fuzz -name '*.cpp' -o -name '*.h')
 clang-format --dry-run --Werror "${sources[@]}"
 
 echo "== build"
