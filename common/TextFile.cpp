@@ -76,10 +76,6 @@ void TextFile::WriteLn(QStringView text) {
     data_.append("\r\n", 2);
 }
 
-void TextFile::WriteBytes(QByteArrayView bytes) {
-    data_.append(bytes);
-}
-
 void TextFile::Close() {
     Replace(path_, data_);
 }

@@ -17,8 +17,6 @@ public:
 
     void Write(QStringView text);   // Windows-1251
     void WriteLn(QStringView text); // text, then CR LF
-    void WriteBytes(QByteArrayView bytes);
-    const QByteArray& Contents() const { return data_; }
 
     // Raises EInOutError with the code of the first failure; the target is then unchanged.
     void Close();

@@ -5,6 +5,7 @@
 #include "TourToText.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "Widgets.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>
@@ -63,13 +64,8 @@ TFrmMain::TFrmMain(QWidget* parent)
     // A tool window does not end the program when closed; this one is the program.
     setAttribute(Qt::WA_QuitOnClose, true);
     setGeometry(397, 293, 283, 186);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(13);
-    font.setBold(true);
-    setFont(font);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, SkyBlue);
-    setPalette(p);
+    setFont(DesignFont(13, true));
+    SetPaletteColor(this, QPalette::Window, SkyBlue);
     setAutoFillBackground(true);
     CreateControls();
     CreateMenu();

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "IniFile.h"
 #include "Unit1.h"
+#include "Widgets.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -18,13 +19,8 @@ TFrmTun::TFrmTun(QWidget* parent)
     setObjectName(QStringLiteral("FrmTun"));
     setWindowTitle(QStringLiteral("Настройки"));
     setGeometry(427, 304, 225, 184);
-    QFont font(QStringLiteral("MS Sans Serif"));
-    font.setPixelSize(11);
-    font.setBold(true);
-    setFont(font);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(166, 202, 240));
-    setPalette(p);
+    setFont(DesignFont(11, true));
+    SetPaletteColor(this, QPalette::Window, QColor(166, 202, 240));
     setAutoFillBackground(true);
 
     GBx = new QGroupBox(QStringLiteral("Разделительный символ: "), this);
