@@ -16,6 +16,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     Application::Start(app, QStringLiteral("Plivex"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PROGRAM_VERSION));
     FrmMain = new TFrmMain;
     AboutBox = new TAboutBox(FrmMain);
     FrmTun = new TFrmTun(FrmMain);

@@ -15,6 +15,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     Application::Start(app, QStringLiteral("Tablivo"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(PROGRAM_VERSION));
     FrmMain = new TFrmMain;
     AboutBox = new TAboutBox(FrmMain);
     FrmTuning = new TFrmTuning(FrmMain);
