@@ -4,6 +4,7 @@
 #include "CodePage.h"
 #include "StringGridModel.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -12,6 +13,8 @@
 #include <QStyledItemDelegate>
 #include <QToolButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 QValidator::State CodePageValidator::validate(QString& input, int& /*pos*/) const {
     return CodePage::CanHold(input) ? Acceptable : Invalid;
@@ -37,9 +40,36 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
-        if (index.row() == 0 || index.column() == 0)
-            painter->fillRect(option.rect, QColor(255, 251, 240));
-        QStyledItemDelegate::paint(painter, option, index);
+        const bool fixed = index.row() == 0 || index.column() == 0;
+        if (!fixed) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        painter->fillRect(option.rect, QColor(255, 251, 240));
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        FitFixedText(opt, style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1);
+        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
+    }
+
+    // The headers and place numbers are the grid's own texts: where a narrow column or the
+    // rounding of a scaled display leaves them too little room, they are drawn smaller rather
+    // than cut off.
+    static void FitFixedText(QStyleOptionViewItem& opt, int margin) {
+        const int room = opt.rect.width() - 2 * margin;
+        const int needed = QFontMetrics(opt.font).horizontalAdvance(opt.text);
+        if (needed <= room || room <= 0 || opt.font.pointSizeF() <= 0)
+            return;
+        qreal points = opt.font.pointSizeF() * room / needed;
+        for (; points > 1; points -= 0.5) {
+            opt.font.setPointSizeF(points);
+            if (QFontMetrics(opt.font).horizontalAdvance(opt.text) <= room)
+                break;
+        }
+        opt.font.setPointSizeF(std::max<qreal>(points, 1));
+        opt.fontMetrics = QFontMetrics(opt.font);
     }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,

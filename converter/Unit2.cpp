@@ -23,6 +23,7 @@ QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
     l->move(x, y);
+    l->adjustSize(); // designed labels size themselves to their text
     return l;
 }
 
@@ -53,6 +54,7 @@ TAboutBox::TAboutBox(QWidget* parent)
 
     ProductName = label(Panel1, "ProductName", QStringLiteral("Plivex"), 136, 16);
     ProductName->setFont(DesignFont(19, true));
+    ProductName->adjustSize();
     Vers = label(Panel1, "Vers", QString(), 128, 64);
     Vers->setMinimumWidth(120);
     Comments =

@@ -4,6 +4,7 @@
 #include "ConverterWindows.h"
 #include "ModalHelper.h"
 #include "TextFile.h"
+#include "TextFits.h"
 #include "TourFixture.h"
 #include "TourToText.h"
 #include "Widgets.h"
@@ -48,6 +49,7 @@ private slots:
     void sameFileRefused();
     void settingsFileNotWritable();
     void aboutWindow();
+    void windowTextsFit();
 
 private:
     // Chooses both files through the dialogs, as the user does.
@@ -315,6 +317,14 @@ void TestConverterWindows::aboutWindow() {
         QVERIFY(FrmMain->isVisible());
     }
     QVERIFY(modal_->seen.empty());
+}
+
+// Run at scale factor 1 and 2 by the test command.
+void TestConverterWindows::windowTextsFit() {
+    StartProgram();
+    for (QWidget* window : {static_cast<QWidget*>(FrmMain), static_cast<QWidget*>(FrmTun),
+                            static_cast<QWidget*>(AboutBox)})
+        QVERIFY2(TextsCutOff(window).isEmpty(), qPrintable(TextsCutOff(window).join(u'\n')));
 }
 
 QTEST_MAIN(TestConverterWindows)

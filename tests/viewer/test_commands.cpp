@@ -183,8 +183,12 @@ void TestCommands::gaugeFillsClockwiseFromTheTop() {
     FrmMain->SpBTimerClick();
     Ticks(55); // 77 percent, blue: the sector runs from twelve o'clock to just past nine o'clock
     const QImage img = FrmMain->G->grab().toImage();
-    QCOMPARE(img.size(), QSize(41, 41));
-    const auto at = [&img](int x, int y) { return img.pixelColor(x, y); };
+    // Points are in the gauge's own pixels, so the test holds on a scaled display too.
+    QCOMPARE(img.deviceIndependentSize().toSize(), QSize(41, 41));
+    const qreal dpr = img.devicePixelRatio();
+    const auto at = [&img, dpr](int x, int y) {
+        return img.pixelColor(qRound(x * dpr), qRound(y * dpr));
+    };
     const QColor white(Qt::white);
     QCOMPARE(at(28, 10), Blue); // upper right
     QCOMPARE(at(28, 30), Blue); // lower right
@@ -193,8 +197,8 @@ void TestCommands::gaugeFillsClockwiseFromTheTop() {
     QCOMPARE(at(12, 8), white); // upper left, beyond 77 percent
     FrmMain->SpBTimerClick();
     const QImage empty = FrmMain->G->grab().toImage();
-    QCOMPARE(empty.pixelColor(28, 10), white);
-    QVERIFY(empty.pixelColor(20, 0).lightness() < 128); // the black outline
+    QCOMPARE(empty.pixelColor(qRound(28 * dpr), qRound(10 * dpr)), white);
+    QVERIFY(empty.pixelColor(qRound(20 * dpr), 0).lightness() < 128); // the black outline
 }
 
 QTEST_MAIN(TestCommands)

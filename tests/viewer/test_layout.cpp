@@ -1,4 +1,6 @@
 // Start-up, the settings file and the table layout of the main window.
+#include "AllWindows.h"
+#include "TextFits.h"
 #include "ViewerFixture.h"
 #include "Widgets.h"
 
@@ -32,6 +34,7 @@ private slots:
     void fewerQuestionsMoveSumColumns();
     void layoutEmptiesTeamRows();
     void editorsTakeOnlyCodePageText();
+    void windowTextsFit();
 };
 
 void TestLayout::defaults() {
@@ -281,6 +284,14 @@ void TestLayout::editorsTakeOnlyCodePageText() {
     // Fixed cells take no editor.
     QVERIFY(!(w->SGd->model()->flags(w->SGd->model()->index(0, 3)) & Qt::ItemIsEditable));
     QVERIFY(!(w->SGd->model()->flags(w->SGd->model()->index(4, 0)) & Qt::ItemIsEditable));
+}
+
+// Run at scale factor 1 and 2 by the test command.
+void TestLayout::windowTextsFit() {
+    AllWindows w;
+    for (QWidget* window : {static_cast<QWidget*>(FrmMain), static_cast<QWidget*>(FrmTuning),
+                            static_cast<QWidget*>(AboutBox)})
+        QVERIFY2(TextsCutOff(window).isEmpty(), qPrintable(TextsCutOff(window).join(u'\n')));
 }
 
 QTEST_MAIN(TestLayout)
