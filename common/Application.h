@@ -11,6 +11,10 @@ namespace Application {
 // A modal box with `text`, the caption `caption`, one OK button and no icon.
 void ShowMessage(const QString& text, const QString& caption);
 
+// Ties the program's windows to its menu entry: the entry's id for the desktop shell and the
+// window icon drawn from `iconPath`. Call it before any window exists.
+void SetDesktopIdentity(const QString& desktopId, const QString& iconPath);
+
 // The error box: `message` and a full stop, the program's title as caption, the critical icon.
 void ShowError(const QString& message);
 

@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
     g++ make cmake pkg-config
     qt6-base-dev libgl-dev qt6-translations-l10n fonts-dejavu-core
-    xvfb xauth imagemagick xdotool
+    xvfb xauth imagemagick xdotool desktop-file-utils
     clang clang-format libclang-rt-14-dev
 )
 
