@@ -70,6 +70,15 @@ private slots:
         QTest::newRow("X11 libraries") << "lib/libQt6XcbQpa.so.6" << false;
         QTest::newRow("pictures") << "plugins/imageformats/libqjpeg.so" << false;
         QTest::newRow("code page") << "lib/libicuuc.so.72" << false;
+        QTest::newRow("menu step") << "install-menu.sh" << true;
+        QTest::newRow("menu removal") << "uninstall-menu.sh" << true;
+        QTest::newRow("viewer entry") << "share/applications/example.svtl.Tablivo.desktop" << false;
+        QTest::newRow("converter entry")
+            << "share/applications/example.svtl.Plivex.desktop" << false;
+        QTest::newRow("viewer icon")
+            << "share/icons/hicolor/256x256/apps/example.svtl.Tablivo.png" << false;
+        QTest::newRow("converter icon")
+            << "share/icons/hicolor/16x16/apps/example.svtl.Plivex.png" << false;
     }
 
     void layout() {
