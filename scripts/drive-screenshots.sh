@@ -7,10 +7,11 @@ folder=$1
 tour=$2
 out=$3
 settings=$(dirname "$tour")/Tablivo.ini
+log=$(dirname "$tour")/programs.log # what the programs print, for when a window fails to show
 
 wait_window() { # title -> window id
     local id
-    for _ in $(seq 1 100); do
+    for _ in $(seq 1 300); do
         id=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | tail -n 1) || true
         if [ -n "$id" ]; then
             echo "$id"
@@ -18,7 +19,8 @@ wait_window() { # title -> window id
         fi
         sleep 0.1
     done
-    echo "window \"$1\" did not appear" >&2
+    echo "window \"$1\" did not appear; the programs said:" >&2
+    cat "$log" >&2
     return 1
 }
 
@@ -39,7 +41,7 @@ for scale in 1 2; do
     rm -f "$folder/Temp.tmp" "$folder/Plivex.ini"
     cp "$settings" "$folder/Tablivo.ini"
 
-    "$folder/Tablivo" 2> /dev/null &
+    "$folder/Tablivo" 2>> "$log" &
     pid=$!
     main=$(wait_window 'Tablivo ver. 0.4.3')
     sleep 2 # the start-up fade
@@ -59,14 +61,14 @@ for scale in 1 2; do
     kill "$pid"
     wait "$pid" 2> /dev/null || true
 
-    "$folder/Tablivo" 2> /dev/null &
+    "$folder/Tablivo" 2>> "$log" &
     pid=$!
     wait_window 'Tablivo ver. 0.4.3' > /dev/null
     shoot 'О программе:' tablivo-about # the splash window at start
     kill "$pid"
     wait "$pid" 2> /dev/null || true
 
-    "$folder/Plivex" 2> /dev/null &
+    "$folder/Plivex" 2>> "$log" &
     pid=$!
     main=$(wait_window 'Plivex')
     sleep 0.5

@@ -12,9 +12,9 @@ cmake --build build-release -j "$(nproc)"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 cmake --install build-release --prefix "$work/Tablivo" > /dev/null
-cp docs/sample/tour1.tour "$work/tour1.tour"
+cp docs/sample/tour1.tour docs/sample/Tablivo.ini "$work/"
 mkdir -p docs/screenshots
 out=$PWD/docs/screenshots
-xvfb-run -a -s "-screen 0 2200x1700x24" \
+xvfb-run -a -s "-screen 0 2200x1700x24 -noreset" \
     bash scripts/drive-screenshots.sh "$work/Tablivo" "$work/tour1.tour" "$out"
 ls -l "$out"
