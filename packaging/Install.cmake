@@ -10,8 +10,9 @@ if(TABLIVO_BUNDLE_QT)
     # DT_RPATH rather than DT_RUNPATH: it is searched for the libraries of dlopened plugins too
     # and before LD_LIBRARY_PATH, so the folder's own Qt always wins.
     set_target_properties(Tablivo Plivex PROPERTIES INSTALL_RPATH "$ORIGIN/lib")
-    target_link_options(Tablivo PRIVATE -Wl,--disable-new-dtags)
-    target_link_options(Plivex PRIVATE -Wl,--disable-new-dtags)
+    foreach(program Tablivo Plivex)
+        target_link_options(${program} PRIVATE -Wl,--disable-new-dtags)
+    endforeach()
 
     install(FILES ${CMAKE_CURRENT_LIST_DIR}/qt.conf DESTINATION .)
 
@@ -43,12 +44,9 @@ if(TABLIVO_BUNDLE_QT)
     # Qt's own Russian texts (standard dialogs and buttons).
     install(FILES "${qt_TRANSLATIONS}/qtbase_ru.qm" DESTINATION translations)
 
-    set(bundle_executables "$<TARGET_FILE_NAME:Tablivo>" "$<TARGET_FILE_NAME:Plivex>")
-    configure_file(${CMAKE_CURRENT_LIST_DIR}/BundleRuntime.cmake.in
-                   ${CMAKE_BINARY_DIR}/BundleRuntime.cmake.gen @ONLY)
-    file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/BundleRuntime.cmake
-         INPUT ${CMAKE_BINARY_DIR}/BundleRuntime.cmake.gen)
-    install(SCRIPT ${CMAKE_BINARY_DIR}/BundleRuntime.cmake)
+    install(CODE "set(bundle_executables \"$<TARGET_FILE_NAME:Tablivo>;$<TARGET_FILE_NAME:Plivex>\")
+                  set(bundle_modules \"${bundle_modules}\")")
+    install(SCRIPT ${CMAKE_CURRENT_LIST_DIR}/BundleRuntime.cmake)
 endif()
 
 set(CPACK_GENERATOR TGZ)

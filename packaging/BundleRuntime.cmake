@@ -1,11 +1,10 @@
 # Runs at install time: copies the shared libraries the programs and the bundled Qt plugins load
 # into lib/ of the install folder. Only the libraries every desktop has in a version that must
-# match its drivers or its C library stay with the system.
+# match its drivers or its C library stay with the system. Install.cmake sets bundle_executables
+# and bundle_modules, relative to the folder, just before.
 set(root "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
-set(executables @bundle_executables@)
-set(modules @bundle_modules@)
-list(TRANSFORM executables PREPEND "${root}/")
-list(TRANSFORM modules PREPEND "${root}/")
+list(TRANSFORM bundle_executables PREPEND "${root}/" OUTPUT_VARIABLE executables)
+list(TRANSFORM bundle_modules PREPEND "${root}/" OUTPUT_VARIABLE modules)
 
 file(GET_RUNTIME_DEPENDENCIES
     EXECUTABLES ${executables}
