@@ -4,8 +4,6 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DTABLIVO_TESTS=OFF
-cmake --build build-release -j "$(nproc)"
+bash scripts/build-release.sh
 (cd build-release && cpack -G TGZ > /dev/null)
 ls -l build-release/Tablivo-*.tar.gz

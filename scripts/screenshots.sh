@@ -5,9 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-bash scripts/deps.sh
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DTABLIVO_TESTS=OFF
-cmake --build build-release -j "$(nproc)"
+bash scripts/build-release.sh
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
