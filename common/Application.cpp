@@ -4,11 +4,10 @@
 #include "Exception.h"
 
 #include <QApplication>
+#include <QDirIterator>
 #include <QIcon>
-#include <QImage>
 #include <QLibraryInfo>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QTranslator>
 
 namespace Application {
@@ -19,15 +18,13 @@ void ShowMessage(const QString& text, const QString& caption) {
     box.exec();
 }
 
-void SetDesktopIdentity(const QString& desktopId, const QString& iconPath) {
+void SetDesktopIdentity(const QString& desktopId) {
     QGuiApplication::setDesktopFileName(desktopId);
-    // X11 takes a window's icons in one request, which a full-size picture can outgrow: the
-    // server then gets none. A window manager shows no more than these sizes.
-    const QImage picture(iconPath);
     QIcon icon;
-    for (const int size : {16, 24, 32, 48, 64, 128})
-        icon.addPixmap(QPixmap::fromImage(
-            picture.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation)));
+    QDirIterator sizes(QStringLiteral(":/icons"), {desktopId + QStringLiteral(".png")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (sizes.hasNext())
+        icon.addFile(sizes.next());
     QApplication::setWindowIcon(icon);
 }
 

@@ -11,9 +11,11 @@ namespace Application {
 // A modal box with `text`, the caption `caption`, one OK button and no icon.
 void ShowMessage(const QString& text, const QString& caption);
 
-// Ties the program's windows to its menu entry: the entry's id for the desktop shell and the
-// window icon drawn from `iconPath`. Call it before any window exists.
-void SetDesktopIdentity(const QString& desktopId, const QString& iconPath);
+// Ties the program's windows to its menu entry: the entry's id for the desktop shell, and the
+// window icon from the sizes built in under ":/icons/<size>x<size>/apps/<id>.png" (one large
+// picture alone would outgrow the single request in which X11 takes a window's icons). Call it
+// before any window exists.
+void SetDesktopIdentity(const QString& desktopId);
 
 // The error box: `message` and a full stop, the program's title as caption, the critical icon.
 void ShowError(const QString& message);

@@ -17,10 +17,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     Application::Start(app, QStringLiteral("Plivex"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PROGRAM_VERSION));
-    // The picture lives in the windows' static library, registered here before any window.
-    Q_INIT_RESOURCE(converter);
-    Application::SetDesktopIdentity(QStringLiteral("example.svtl.Plivex"),
-                                    QStringLiteral(":/converter/Plivex-icon.png"));
+    Application::SetDesktopIdentity(QStringLiteral("example.svtl.Plivex"));
     FrmMain = new TFrmMain;
     AboutBox = new TAboutBox(FrmMain);
     FrmTun = new TFrmTun(FrmMain);

@@ -16,10 +16,7 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     Application::Start(app, QStringLiteral("Tablivo"));
     QCoreApplication::setApplicationVersion(QStringLiteral(PROGRAM_VERSION));
-    // The picture lives in the windows' static library, registered here before any window.
-    Q_INIT_RESOURCE(viewer);
-    Application::SetDesktopIdentity(QStringLiteral("example.svtl.Tablivo"),
-                                    QStringLiteral(":/viewer/Tablivo-icon.png"));
+    Application::SetDesktopIdentity(QStringLiteral("example.svtl.Tablivo"));
     FrmMain = new TFrmMain;
     AboutBox = new TAboutBox(FrmMain);
     FrmTuning = new TFrmTuning(FrmMain);
