@@ -6,16 +6,30 @@
 #include <QApplication>
 #include <QDirIterator>
 #include <QIcon>
+#include <QLabel>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
 
 namespace Application {
 
+namespace {
+
+// Messages carry texts and names from files: no label of the box may take them for markup (an
+// <img> there would be loaded as a picture).
+void execPlain(QMessageBox& box) {
+    box.setTextFormat(Qt::PlainText);
+    for (QLabel* label : box.findChildren<QLabel*>())
+        label->setTextFormat(Qt::PlainText);
+    box.exec();
+}
+
+} // namespace
+
 void ShowMessage(const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok,
                     QApplication::activeWindow());
-    box.exec();
+    execPlain(box);
 }
 
 void SetDesktopIdentity(const QString& desktopId) {
@@ -31,7 +45,7 @@ void SetDesktopIdentity(const QString& desktopId) {
 void ShowError(const QString& message) {
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(), message + u'.',
                     QMessageBox::Ok, QApplication::activeWindow());
-    box.exec();
+    execPlain(box);
 }
 
 void ShowCurrentError() {

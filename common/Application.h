@@ -8,7 +8,8 @@ class QApplication;
 
 namespace Application {
 
-// A modal box with `text`, the caption `caption`, one OK button and no icon.
+// A modal box with `text`, the caption `caption`, one OK button and no icon. Its texts show as
+// written, never as markup, as do the error box's.
 void ShowMessage(const QString& text, const QString& caption);
 
 // Ties the program's windows to its menu entry: the entry's id for the desktop shell, and the

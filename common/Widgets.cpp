@@ -21,6 +21,7 @@ QValidator::State CodePageValidator::validate(QString& input, int& /*pos*/) cons
 }
 
 TImage::TImage(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
     setScaledContents(true);
     setCursor(Qt::PointingHandCursor);
 }

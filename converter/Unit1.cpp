@@ -78,6 +78,7 @@ void TFrmMain::CreateControls() {
 
     LBLFILE = new QLabel(QStringLiteral("Файл: "), client);
     LBLFILE->setObjectName(QStringLiteral("LBLFILE"));
+    LBLFILE->setTextFormat(Qt::PlainText);
     LBLFILE->move(8, 8);
     EdtTourFile = fileBox(client, "EdtTourFile", {8, 24, 185, 22});
     SpBTourFile = speedButton(client, "SpBTourFile", QStringLiteral("Выбрать"), {192, 24, 73, 25});
@@ -85,6 +86,7 @@ void TFrmMain::CreateControls() {
 
     LbLOut = new QLabel(QStringLiteral("Выходной файл: "), client);
     LbLOut->setObjectName(QStringLiteral("LbLOut"));
+    LbLOut->setTextFormat(Qt::PlainText);
     LbLOut->move(8, 56);
     EdtOutFile = fileBox(client, "EdtOutFile", {8, 72, 185, 22});
     SpBOut = speedButton(client, "SpBOut", QStringLiteral("Задать"), {192, 72, 73, 22});

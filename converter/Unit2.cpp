@@ -22,6 +22,7 @@ namespace {
 QLabel* label(QWidget* parent, const char* name, const QString& text, int x, int y) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
     l->move(x, y);
     l->adjustSize(); // designed labels size themselves to their text
     return l;

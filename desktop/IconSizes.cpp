@@ -38,7 +38,7 @@ int main(int argc, char* argv[]) {
         const int size = QString::fromLocal8Bit(argv[i]).toInt(&ok);
         if (!ok || size < 1 || size > image.width())
             return fail(QStringLiteral("bad size %1").arg(QString::fromLocal8Bit(argv[i])));
-        const QString dir = QStringLiteral("%1/%2x%2/apps").arg(theme).arg(size);
+        const QString dir = QStringLiteral("%1/%2x%2/apps").arg(theme, QString::number(size));
         if (!QDir().mkpath(dir))
             return fail(QStringLiteral("cannot create %1").arg(dir));
         const QImage scaled =

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -18,14 +19,16 @@ struct SeenModal {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
+    QString informativeText{};
+    // Every label of the box shows its text as written, never as markup.
+    bool plainText = true;
 };
 
 // A message box as one line, to compare whole: icon, caption, text, number of buttons.
 inline QString Describe(const SeenModal& box) {
+    // One arg() for all: a text holding "%1" must not take the next value's place.
     return QStringLiteral("%1|%2|%3|%4 button(s)")
-        .arg(int(box.icon))
-        .arg(box.title, box.text)
-        .arg(box.buttons);
+        .arg(QString::number(int(box.icon)), box.title, box.text, QString::number(box.buttons));
 }
 
 class ModalHelper : public QObject {
@@ -83,8 +86,17 @@ private:
             s.text = box->text();
             s.icon = box->icon();
             s.buttons = static_cast<int>(box->buttons().size());
+            s.informativeText = box->informativeText();
+            for (const QLabel* label : box->findChildren<QLabel*>())
+                s.plainText = s.plainText && label->textFormat() == Qt::PlainText;
         }
         seen.push_back(s);
+        // Boxes show file names and texts from files: one that would read them as markup fails
+        // the test that meets it (and is still answered, so the test goes on).
+        if (!s.plainText)
+            QTest::qFail(
+                qPrintable(QStringLiteral("a message box reads its text as markup: ") + s.text),
+                __FILE__, __LINE__);
         Answer a;
         if (!answers_.empty()) {
             a = std::move(answers_.front());

@@ -15,9 +15,7 @@ inline QStringList TextsCutOff(QWidget* window) {
                    .arg(w->objectName().isEmpty()
                             ? QString::fromLatin1(w->metaObject()->className())
                             : w->objectName(),
-                        text)
-                   .arg(needed)
-                   .arg(room);
+                        text, QString::number(needed), QString::number(room));
     };
     for (QWidget* w : window->findChildren<QWidget*>()) {
         if (!w->isVisibleTo(window))

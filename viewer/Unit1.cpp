@@ -34,6 +34,7 @@ namespace {
 QLabel* headingLabel(QWidget* parent, const char* name, int x, int y, int pixels) {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText); // texts from the settings file and tournament files
     l->setFont(DesignFont(pixels, true));
     SetPaletteColor(l, QPalette::WindowText, Qt::black);
     l->move(x, y);
@@ -81,6 +82,7 @@ void TFrmMain::CreateControls() {
     Label3 = headingLabel(client, "Label3", 820, 72, 11);
     LblPosle = new QLabel(QStringLiteral(" "), client);
     LblPosle->setObjectName(QStringLiteral("LblPosle"));
+    LblPosle->setTextFormat(Qt::PlainText);
     LblPosle->move(96, 72);
 
     SGd = new TStringGrid(client);

@@ -23,6 +23,7 @@ QLabel* panelLabel(QWidget* parent, const char* name, const QString& text, int x
                    bool red = false) {
     auto* l = new QLabel(text, parent);
     l->setObjectName(QString::fromLatin1(name));
+    l->setTextFormat(Qt::PlainText);
     l->setFont(DesignFont(pixels, true));
     if (red) {
         QPalette p = l->palette();

@@ -32,6 +32,7 @@ QLineEdit* labelledEdit(QWidget* parent, const char* name, const QString& captio
     edit->setGeometry(box);
     edit->setMaxLength(maxLength);
     auto* label = new QLabel(caption, parent);
+    label->setTextFormat(Qt::PlainText);
     label->setObjectName(QString::fromLatin1(name) + QStringLiteral("Label"));
     label->adjustSize();
     label->move(box.x(), box.y() - 3 - label->height());

@@ -3,6 +3,7 @@
 #include "Application.h"
 #include "ConverterWindows.h"
 #include "ModalHelper.h"
+#include "PlainText.h"
 #include "TextFile.h"
 #include "TextFits.h"
 #include "TourFixture.h"
@@ -48,6 +49,7 @@ private slots:
     void conversionFailure();
     void sameFileRefused();
     void settingsFileNotWritable();
+    void markupInFileNames();
     void aboutWindow();
     void windowTextsFit();
 
@@ -299,6 +301,36 @@ void TestConverterWindows::settingsFileNotWritable() {
     ChooseFiles(Path("cup.tour"), Path("cup.txt"));
     FrmMain->SpBConvert->click();
     QCOMPARE(TextFile::ReadAll(Path("cup.txt")), AutumnCupSpace);
+}
+
+// Files in folders whose names are markup: the boxes show the names as written, and no label
+// or message box of the converter reads them as markup.
+void TestConverterWindows::markupInFileNames() {
+    const ResourceLoads loads;
+    StartProgram();
+    const QString folder = dir_->filePath(MarkupPath()) + u'/';
+    QVERIFY(QDir().mkpath(folder));
+    TextFile::Replace(folder + QStringLiteral("cup.tour"), AutumnCup);
+    const auto paintThenAccept = [](QWidget* box) {
+        box->grab();
+        static_cast<QMessageBox*>(box)->accept();
+    };
+    ChooseFiles(folder + QStringLiteral("cup.tour"), folder + QStringLiteral("gone/cup.txt"));
+    modal_->Then(paintThenAccept);
+    FrmMain->SpBConvert->click();
+    modal_->ThenChooseFile(folder + QStringLiteral("cup.txt"));
+    FrmMain->SpBOut->click();
+    QCOMPARE(FrmMain->EdtOutFile->text(), folder + QStringLiteral("cup.txt"));
+    modal_->Then(paintThenAccept);
+    FrmMain->SpBConvert->click();
+    QCOMPARE(TextFile::ReadAll(folder + QStringLiteral("cup.txt")), AutumnCupTab);
+    QCOMPARE(modal_->Messages().size(), 2u);
+    QCOMPARE(modal_->Messages()[0].text, QStringLiteral("Invalid filename."));
+    for (const SeenModal& box : modal_->Messages())
+        QVERIFY(box.plainText);
+    PaintAllWindows();
+    QCOMPARE(LabelsReadingMarkup(), QStringList());
+    QCOMPARE(loads.urls, QStringList());
 }
 
 void TestConverterWindows::aboutWindow() {

@@ -21,7 +21,8 @@ QString entryId(const QString& program) {
 }
 
 QString iconPath(const QString& theme, const QString& program, int size) {
-    return QStringLiteral("%1/%2x%2/apps/%3.png").arg(theme).arg(size).arg(entryId(program));
+    return QStringLiteral("%1/%2x%2/apps/%3.png")
+        .arg(theme, QString::number(size), entryId(program));
 }
 
 QByteArray readFile(const QString& path) {
