@@ -1,6 +1,7 @@
 // Answers the modal boxes and dialogs a command opens, and records what they said.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -18,6 +19,7 @@ struct SeenModal {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
+    QMessageBox::StandardButtons standardButtons;
 };
 
 // A message box as one line, to compare whole: icon, caption, text, number of buttons.
@@ -58,6 +60,14 @@ public:
     void ThenCancel() {
         Then([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
     }
+    // Clicks a button of a message box, as the answer to a question (Yes, No).
+    void ThenPress(QMessageBox::StandardButton button) {
+        Then([button](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY2(box && box->button(button), "expected a message box with that button");
+            box->button(button)->click();
+        });
+    }
 
     std::vector<SeenModal> seen;
 
@@ -83,6 +93,7 @@ private:
             s.text = box->text();
             s.icon = box->icon();
             s.buttons = static_cast<int>(box->buttons().size());
+            s.standardButtons = box->standardButtons();
         }
         seen.push_back(s);
         Answer a;
