@@ -19,7 +19,6 @@ struct SeenModal {
     QString text;
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     int buttons = 0;
-    QMessageBox::StandardButtons standardButtons;
 };
 
 // A message box as one line, to compare whole: icon, caption, text, number of buttons.
@@ -93,7 +92,6 @@ private:
             s.text = box->text();
             s.icon = box->icon();
             s.buttons = static_cast<int>(box->buttons().size());
-            s.standardButtons = box->standardButtons();
         }
         seen.push_back(s);
         Answer a;

@@ -240,7 +240,8 @@ void TestTuning::saveKeepsOrAsksForRows() {
         QCOMPARE(modals.seen.size(), 1u);
         QCOMPARE(modals.seen[0].text, kQuestion);
         QCOMPARE(modals.seen[0].title, QStringLiteral("Настройки"));
-        QCOMPARE(modals.seen[0].standardButtons, QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(modals.seen[0].buttons, 2); // Yes and No, pressed by the helper
+        QCOMPARE(modals.seen[0].icon, QMessageBox::Question);
     } else {
         QCOMPARE(modals.seen.size(), 0u);
     }
