@@ -37,4 +37,7 @@ template <class F> void Run(F&& body) noexcept {
 // Sets the program's title and loads Qt's own Russian texts for its dialogs and buttons.
 void Start(QApplication& app, const QString& title);
 
+// A modal question with Yes and No buttons, No the default and Escape; true for Yes.
+bool Ask(const QString& text, const QString& caption);
+
 } // namespace Application

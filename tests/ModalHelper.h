@@ -1,6 +1,7 @@
 // Answers the modal boxes and dialogs a command opens, and records what they said.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QFileDialog>
@@ -60,6 +61,14 @@ public:
     }
     void ThenCancel() {
         Then([](QWidget* w) { static_cast<QDialog*>(w)->reject(); });
+    }
+    // Clicks a button of a message box, as the answer to a question (Yes, No).
+    void ThenPress(QMessageBox::StandardButton button) {
+        Then([button](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            QVERIFY2(box && box->button(button), "expected a message box with that button");
+            box->button(button)->click();
+        });
     }
 
     std::vector<SeenModal> seen;

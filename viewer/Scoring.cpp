@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "Ranking.h"
 #include "StringGridModel.h"
+#include "TourFormat.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ void TFrmMain::Image1Click() {
                                      QStringLiteral("Плохая новость"));
             return;
         }
+        // Names that would lose or mix teams in the autosave are refused before anything changes.
+        if (!TeamNamesFitFile(TourFormat::NameUse::ReadBack))
+            return;
         ComputeQuestionWeights();
         ComputeTeamSums();
         if (VisualSorted)

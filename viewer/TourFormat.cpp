@@ -194,7 +194,7 @@ qint32 CarriedTotalOfStoredTour(const TourTeam& team) {
                : 0;
 }
 
-std::vector<NameProblem> CheckTeamNames(const std::vector<QString>& names) {
+std::vector<NameProblem> CheckTeamNames(const std::vector<QString>& names, NameUse use) {
     std::vector<NameProblem> problems;
     QHash<QString, int> seen; // folded name -> first row
     const QString reserved = QStringLiteral("commands");
@@ -206,18 +206,21 @@ std::vector<NameProblem> CheckTeamNames(const std::vector<QString>& names) {
             fault(NameFault::Empty);
             continue;
         }
-        const QString folded = name.toCaseFolded();
+        // What the reader looks the team's section up by: the name without its end blanks.
+        const QStringView kept = use == NameUse::Save ? QStringView(name) : IniFile::Trimmed(name);
+        const QString folded = kept.toString().toCaseFolded();
         const int first = seen.value(folded, 0);
         if (first == 0)
             seen.insert(folded, row);
         if (name.contains(u']') || name.contains(u'\r') || name.contains(u'\n'))
             fault(NameFault::Bracket);
-        else if (IniFile::IsBlank(name.front()) || IniFile::IsBlank(name.back()))
+        else if (use == NameUse::Save &&
+                 (IniFile::IsBlank(name.front()) || IniFile::IsBlank(name.back())))
             fault(NameFault::Blanks);
-        else if (name.size() >= 2 && (name.front() == u'"' || name.front() == u'\'') &&
-                 name.back() == name.front())
+        else if (kept.size() >= 2 && (kept.front() == u'"' || kept.front() == u'\'') &&
+                 kept.back() == kept.front())
             fault(NameFault::Quoted);
-        else if (name.size() > IniFile::MaxValueLength)
+        else if (kept.size() > IniFile::MaxValueLength)
             fault(NameFault::TooLong);
         else if (folded == reserved)
             fault(NameFault::Reserved);

@@ -53,6 +53,11 @@ struct NameProblem {
     NameFault Fault;
     int OtherRow; // for Duplicate: the earlier row with the same name
 };
-std::vector<NameProblem> CheckTeamNames(const std::vector<QString>& names);
+// Save: each name must read back as itself. ReadBack (the compute command, before its
+// autosave): each team must come back whole in its own row, its name as the reading rule gives
+// it; blanks at the ends of a name are dropped then, so they alone refuse nothing.
+enum class NameUse { Save, ReadBack };
+std::vector<NameProblem> CheckTeamNames(const std::vector<QString>& names,
+                                        NameUse use = NameUse::Save);
 
 } // namespace TourFormat

@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 
 namespace {
@@ -15,6 +16,8 @@ namespace {
 const QString kGoodNews = QStringLiteral("Хорошая новость");
 const QString kUserCancelled = QStringLiteral("Отклонено пользователем");
 const QString kNotRead = QStringLiteral("Чтение результатов не произведено");
+const QString kReadDone = QStringLiteral("Чтение результатов произведено успешно");
+const QString kReadCancelled = QStringLiteral("Чтение резуьтатов НЕ произведено");
 
 QString autosavePath() {
     return ExeDir() + QStringLiteral("Temp.tmp");
@@ -44,10 +47,10 @@ QString faultText(const TourFormat::NameProblem& p) {
 }
 
 // One line per refused row, so the operator knows which cells to fix.
-QString nameProblemsText(const std::vector<TourFormat::NameProblem>& problems) {
+QString nameProblemsText(const QString& head,
+                         const std::vector<TourFormat::NameProblem>& problems) {
     constexpr std::size_t shown = 10;
-    QString text = QStringLiteral(
-        "Сохранение не произведено: эти названия команд нельзя записать в файл турнира.\n");
+    QString text = head;
     for (std::size_t i = 0; i < problems.size() && i < shown; ++i)
         text += QStringLiteral("\nСтрока %1: %2.").arg(problems[i].Row).arg(faultText(problems[i]));
     if (problems.size() > shown)
@@ -74,6 +77,51 @@ void putTeam(StringGridModel& cells, int r, const TourTeam& t) {
     cells.SetCell(k.InTourCol, r, t.Amount);
     cells.SetCell(k.TotalCol, r, t.AllAmount);
     cells.SetCell(k.RatingCol, r, t.Rating);
+}
+
+// Reads the file as Load (Whole) or Continue (TeamsOnly) takes it. A refused file shows its
+// message and changes nothing, so the table stays as it was.
+bool readTour(const QString& path, TourFormat::ReadPart part, TourData& tour) {
+    switch (TourFormat::Read(TextFile::ReadAll(path), part, tour)) {
+    case TourFormat::ReadStatus::BadVersion:
+        Application::ShowMessage(
+            QStringLiteral("Фаил имеет более новую версию, либо не является файлом приложения"),
+            kNotRead);
+        return false;
+    case TourFormat::ReadStatus::BadQuestionCount:
+        Application::ShowMessage(QStringLiteral("Число вопросов в файле (%1) не подходит: таблица "
+                                                "вмещает от 1 до %2 вопросов.")
+                                     .arg(tour.QuestionCount)
+                                     .arg(TourFormat::MaxQuestions),
+                                 kNotRead);
+        return false;
+    case TourFormat::ReadStatus::Read:
+        break;
+    }
+    return true;
+}
+
+// The whole table from a file that has been read.
+void putWholeTour(TFrmMain* w, const TourData& tour) {
+    setCaptions(w, tour);
+    TProKernel& k = ProKernel;
+    k.TeamCount = tour.TeamCount;
+    k.QuestionCount = tour.QuestionCount;
+    StringGridModel& cells = w->Cells();
+    cells.BeginUpdate();
+    w->SetUpTable();
+    const QString mark = QStringLiteral("X");
+    for (int r = 1; r <= k.TeamCount; ++r) {
+        const TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
+        cells.SetCell(0, r, QString::number(r));
+        putTeam(cells, r, t);
+        for (int q = 1; q <= k.QuestionCount; ++q)
+            if (t.Marks[static_cast<std::size_t>(q - 1)])
+                cells.SetCell(q + 2, r, mark);
+        // What the stored total held before this tour, so that computing again gives it back.
+        k.CarriedTotals[static_cast<std::size_t>(r - 1)] = TourFormat::CarriedTotalOfStoredTour(t);
+    }
+    cells.EndUpdate();
 }
 
 } // namespace
@@ -109,54 +157,16 @@ void TFrmMain::WriteTournamentFile(const QString& path) {
 
 bool TFrmMain::LoadTournamentFile(const QString& path) {
     TourData tour;
-    switch (TourFormat::Read(TextFile::ReadAll(path), TourFormat::ReadPart::Whole, tour)) {
-    case TourFormat::ReadStatus::BadVersion:
-        Application::ShowMessage(
-            QStringLiteral("Фаил имеет более новую версию, либо не является файлом приложения"),
-            kNotRead);
+    if (!readTour(path, TourFormat::ReadPart::Whole, tour))
         return false;
-    case TourFormat::ReadStatus::BadQuestionCount:
-        Application::ShowMessage(QStringLiteral("Число вопросов в файле (%1) не подходит: таблица "
-                                                "вмещает от 1 до %2 вопросов.")
-                                     .arg(tour.QuestionCount)
-                                     .arg(TourFormat::MaxQuestions),
-                                 kNotRead);
-        return false;
-    case TourFormat::ReadStatus::Read:
-        break;
-    }
-    setCaptions(this, tour);
-
-    TProKernel& k = ProKernel;
-    k.TeamCount = tour.TeamCount;
-    k.QuestionCount = tour.QuestionCount;
-    StringGridModel& cells = Cells();
-    cells.BeginUpdate();
-    SetUpTable();
-    const QString mark = QStringLiteral("X");
-    for (int r = 1; r <= k.TeamCount; ++r) {
-        const TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
-        cells.SetCell(0, r, QString::number(r));
-        putTeam(cells, r, t);
-        for (int q = 1; q <= k.QuestionCount; ++q)
-            if (t.Marks[static_cast<std::size_t>(q - 1)])
-                cells.SetCell(q + 2, r, mark);
-        // What the stored total held before this tour, so that computing again gives it back.
-        k.CarriedTotals[static_cast<std::size_t>(r - 1)] = TourFormat::CarriedTotalOfStoredTour(t);
-    }
-    cells.EndUpdate();
+    putWholeTour(this, tour);
     return true;
 }
 
 bool TFrmMain::ContinueTournamentFile(const QString& path) {
     TourData tour;
-    if (TourFormat::Read(TextFile::ReadAll(path), TourFormat::ReadPart::TeamsOnly, tour) !=
-        TourFormat::ReadStatus::Read) {
-        Application::ShowMessage(
-            QStringLiteral("Фаил имеет более новую версию, либо не является файлом приложения"),
-            kNotRead);
+    if (!readTour(path, TourFormat::ReadPart::TeamsOnly, tour))
         return false;
-    }
     setCaptions(this, tour);
 
     TProKernel& k = ProKernel;
@@ -164,6 +174,7 @@ bool TFrmMain::ContinueTournamentFile(const QString& path) {
     StringGridModel& cells = Cells();
     cells.BeginUpdate();
     const int oldRows = cells.RowCount();
+    const QString zero = QStringLiteral("0");
     cells.SetRowCount(k.TeamCount + 1);
     k.CarriedTotals.resize(k.TeamCount, 0);
     for (int r = 1; r <= k.TeamCount; ++r) {
@@ -171,9 +182,13 @@ bool TFrmMain::ContinueTournamentFile(const QString& path) {
         if (r >= oldRows) // an added row gets its place number like every other row
             cells.SetCell(0, r, QString::number(r));
         putTeam(cells, r, t);
-        // The new tour starts without marks, in added rows too.
+        // The new tour has no marks yet, in added rows too, so its count and rating are 0; the
+        // total stays. A save before the next count then stores the total with an in-tour count
+        // of 0, and Load carries the whole total on (total - in-tour).
         for (int c = 3; c <= k.QuestionCount + 2; ++c)
             cells.SetCell(c, r, QString());
+        cells.SetCell(k.InTourCol, r, zero);
+        cells.SetCell(k.RatingCol, r, zero);
         // The stored total is carried into the next computation.
         k.CarriedTotals[static_cast<std::size_t>(r - 1)] = TourFormat::CarriedTotalForNextTour(t);
     }
@@ -185,18 +200,29 @@ void TFrmMain::AutoSaveTournament() {
     WriteTournamentFile(autosavePath());
 }
 
+bool TFrmMain::TeamNamesFitFile(TourFormat::NameUse use) {
+    std::vector<QString> names;
+    names.reserve(ProKernel.TeamCount);
+    for (int r = 1; r <= ProKernel.TeamCount; ++r)
+        names.push_back(Cells().Cell(2, r));
+    const auto problems = TourFormat::CheckTeamNames(names, use);
+    if (problems.empty())
+        return true;
+    const QString head =
+        use == TourFormat::NameUse::Save
+            ? QStringLiteral("Сохранение не произведено: эти названия команд нельзя записать "
+                             "в файл турнира.\n")
+            : QStringLiteral("Подсчёт не произведён: эти названия команд нельзя записать в файл "
+                             "турнира, и автосохранение перепутало бы команды.\n");
+    Application::ShowMessage(nameProblemsText(head, problems),
+                             QStringLiteral("Неверные названия команд"));
+    return false;
+}
+
 void TFrmMain::NSaveClick() {
     Application::Run([this] {
-        std::vector<QString> names;
-        names.reserve(ProKernel.TeamCount);
-        for (int r = 1; r <= ProKernel.TeamCount; ++r)
-            names.push_back(Cells().Cell(2, r));
-        const auto problems = TourFormat::CheckTeamNames(names);
-        if (!problems.empty()) {
-            Application::ShowMessage(nameProblemsText(problems),
-                                     QStringLiteral("Неверные названия команд"));
+        if (!TeamNamesFitFile(TourFormat::NameUse::Save))
             return;
-        }
         if (SaveDlg->exec() != QDialog::Accepted || SaveDlg->selectedFiles().isEmpty()) {
             Application::ShowMessage(QStringLiteral("Сохранение не произведено"), kUserCancelled);
             return;
@@ -208,18 +234,16 @@ void TFrmMain::NSaveClick() {
 
 namespace {
 
-// Load and Continue: the rows are emptied before the dialog, whatever the operator answers.
+// Load and Continue: the table stays as it is until a file has been chosen and read, so a
+// cancel or a refused file loses nothing typed since the last save.
 template <class Read> void readCommand(TFrmMain* w, Read read) {
     Application::Run([w, read] {
-        w->ClearTeamRows();
         if (w->OpenDlg->exec() != QDialog::Accepted || w->OpenDlg->selectedFiles().isEmpty()) {
-            Application::ShowMessage(QStringLiteral("Чтение резуьтатов НЕ произведено"),
-                                     kUserCancelled);
+            Application::ShowMessage(kReadCancelled, kUserCancelled);
             return;
         }
         if ((w->*read)(w->OpenDlg->selectedFiles().constFirst()))
-            Application::ShowMessage(QStringLiteral("Чтение результатов произведено успешно"),
-                                     kGoodNews);
+            Application::ShowMessage(kReadDone, kGoodNews);
     });
 }
 
@@ -231,6 +255,33 @@ void TFrmMain::NLoadClick() {
 
 void TFrmMain::NProdolzClick() {
     readCommand(this, &TFrmMain::ContinueTournamentFile);
+}
+
+// After a crash or a power cut, the last counted table is still in the autosave.
+void TFrmMain::NRestoreClick() {
+    Application::Run([this] {
+        const QString path = autosavePath();
+        if (QFileInfo(path).size() == 0) { // missing, or emptied by Exit
+            Application::ShowMessage(
+                QStringLiteral("Автосохранения нет: таблица ещё не считалась или программа была "
+                               "закрыта командой «Выход»."),
+                QStringLiteral("Восстановление не произведено"));
+            return;
+        }
+        TourData tour;
+        if (!readTour(path, TourFormat::ReadPart::Whole, tour))
+            return;
+        if (TableHoldsAnything() &&
+            !Application::Ask(QStringLiteral("Таблица будет заменена последним автосохранением: "
+                                             "всё, что набрано после последнего подсчёта, "
+                                             "пропадёт.\n\nВосстановить таблицу?"),
+                              QStringLiteral("Восстановление из автосохранения"))) {
+            Application::ShowMessage(kReadCancelled, kUserCancelled);
+            return;
+        }
+        putWholeTour(this, tour);
+        Application::ShowMessage(kReadDone, kGoodNews);
+    });
 }
 
 void TFrmMain::NExitClick() {

@@ -157,9 +157,11 @@ void TFrmMain::CreateMenu() {
     NSave = action("NSave", QStringLiteral("Сохранить"), &TFrmMain::NSaveClick);
     NLoad = action("NLoad", QStringLiteral("Загрузить"), &TFrmMain::NLoadClick);
     NProdolz = action("NProdolz", QStringLiteral("Продолжить"), &TFrmMain::NProdolzClick);
+    NRestore = action("NRestore", QStringLiteral("Восстановить из &автосохранения"),
+                      &TFrmMain::NRestoreClick);
     NPrint = action("NPrint", QStringLiteral("Печатать"), &TFrmMain::NPrintClick);
     NExit = action("NExit", QStringLiteral("Выход"), &TFrmMain::NExitClick);
-    NFile->addActions({NSave, NLoad, NProdolz, NPrint, NExit});
+    NFile->addActions({NSave, NLoad, NProdolz, NRestore, NPrint, NExit});
 
     NTunings = action("NTunings", QStringLiteral("&Настройки"), &TFrmMain::NTuningsClick);
     MM->addAction(NTunings);
@@ -285,4 +287,23 @@ void TFrmMain::ClearTeamRows() {
         for (int c = 1; c <= ProKernel.RatingCol; ++c)
             cells.SetCell(c, r, QString());
     cells.EndUpdate();
+}
+
+bool TFrmMain::TableHoldsAnything() const {
+    const TProKernel& k = ProKernel;
+    const StringGridModel& cells = Cells();
+    for (int r = 1; r <= k.TeamCount; ++r) {
+        for (int c = 1; c <= k.QuestionCount + 2; ++c)
+            if (!cells.Cell(c, r).isEmpty())
+                return true;
+        for (const int c : {k.InTourCol, k.TotalCol, k.RatingCol}) {
+            const QString& sum = cells.Cell(c, r);
+            if (!sum.isEmpty() && sum != u"0")
+                return true;
+        }
+    }
+    for (const qint32 carried : k.CarriedTotals)
+        if (carried != 0)
+            return true;
+    return false;
 }

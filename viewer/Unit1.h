@@ -17,6 +17,9 @@ class StringGridModel;
 class TGauge;
 class TImage;
 class TStringGrid;
+namespace TourFormat {
+enum class NameUse;
+}
 
 // Table geometry and the scoring arrays. Counts and column indices are 8-bit.
 struct TProKernel {
@@ -64,6 +67,7 @@ public:
     QAction* NSave;
     QAction* NLoad;
     QAction* NProdolz;
+    QAction* NRestore;
     QAction* NPrint;
     QAction* NExit;
     QAction* NTunings;
@@ -79,6 +83,8 @@ public:
     void SetUpTable();
     void SetColumnWidths();
     void ClearTeamRows();
+    // True when a team row holds any text but the "0" of an empty layout, or a total is carried.
+    bool TableHoldsAnything() const;
 
     // Scoring and ranking.
     bool TableComplete() const;
@@ -94,6 +100,8 @@ public:
     bool LoadTournamentFile(const QString& path);
     bool ContinueTournamentFile(const QString& path);
     void AutoSaveTournament();
+    // Refuses, with the list of rows in a message, names the file cannot hold for `use`.
+    bool TeamNamesFitFile(TourFormat::NameUse use);
 
     // The answer timer's caption for n seconds.
     static QString SecondsCaption(quint8 n);
@@ -109,6 +117,7 @@ public slots:
     void NSaveClick();
     void NLoadClick();
     void NProdolzClick();
+    void NRestoreClick();
     void NExitClick();
     void NPrintClick();
     void NTuningsClick();

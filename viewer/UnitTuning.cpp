@@ -71,6 +71,37 @@ bool parseWholeNumber(const QString& text, qint32& out) {
     return ok;
 }
 
+// Columns 1 to the rating column of every team row, and the totals carried into the tour.
+struct TeamRows {
+    std::vector<QString> cells; // row by row
+    std::vector<qint32> carried;
+};
+
+TeamRows takeTeamRows() {
+    const TProKernel& k = ProKernel;
+    const StringGridModel& cells = FrmMain->Cells();
+    TeamRows rows;
+    rows.cells.reserve(std::size_t(k.TeamCount) * k.RatingCol);
+    for (int r = 1; r <= k.TeamCount; ++r)
+        for (int c = 1; c <= k.RatingCol; ++c)
+            rows.cells.push_back(cells.Cell(c, r));
+    rows.carried = k.CarriedTotals;
+    return rows;
+}
+
+// Into a table laid out again for the same counts.
+void putTeamRows(const TeamRows& rows) {
+    TProKernel& k = ProKernel;
+    StringGridModel& cells = FrmMain->Cells();
+    cells.BeginUpdate();
+    std::size_t i = 0;
+    for (int r = 1; r <= k.TeamCount; ++r)
+        for (int c = 1; c <= k.RatingCol && i < rows.cells.size(); ++c)
+            cells.SetCell(c, r, rows.cells[i++]);
+    cells.EndUpdate();
+    k.CarriedTotals = rows.carried;
+}
+
 } // namespace
 
 TFrmTuning::TFrmTuning(QWidget* parent)
@@ -259,6 +290,19 @@ void TFrmTuning::SBSaveExitClick() {
 
         const quint8 teams = static_cast<quint8>(UpDownKolCom->Position());
         const quint8 questions = static_cast<quint8>(UpDown->Position());
+        TProKernel& k = ProKernel;
+        // With the same counts the team rows outlive the new layout; another count lays the
+        // table out afresh, so a table that holds anything is not lost without a question.
+        const bool sameCounts = teams == k.TeamCount && questions == k.QuestionCount;
+        if (!sameCounts && FrmMain->TableHoldsAnything() &&
+            !Application::Ask(QStringLiteral("Изменилось количество команд или вопросов. Таблица "
+                                             "будет построена заново, и всё, что в ней набрано, "
+                                             "пропадёт.\n\nСохранить настройки?"),
+                              QStringLiteral("Настройки"))) {
+            return;
+        }
+        const TeamRows kept = sameCounts ? takeTeamRows() : TeamRows();
+
         IniFile ini(ExeDir() + QStringLiteral("Tablivo.ini"));
         const QString main = QStringLiteral("Main");
         ini.WriteInteger(main, u"ComAmount", teams);
@@ -272,7 +316,6 @@ void TFrmTuning::SBSaveExitClick() {
         ini.WriteInteger(main, u"NumFirstQ", firstQuestion);
         ini.UpdateFile();
 
-        TProKernel& k = ProKernel;
         k.TeamCount = teams;
         k.QuestionCount = questions;
         k.InTourCol = static_cast<quint8>(questions + 3);
@@ -296,6 +339,8 @@ void TFrmTuning::SBSaveExitClick() {
         SetPaletteColor(AboutBox, QPalette::Window, color);
 
         FrmMain->InitMainWindow();
+        if (sameCounts)
+            putTeamRows(kept);
         ReturnToMainWindow();
     });
 }

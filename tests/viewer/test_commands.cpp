@@ -56,7 +56,8 @@ void TestCommands::menu() {
              (QStringList{"NFileItem=&Файл", "NTunings=&Настройки", "NHelpItem=&Справка"}));
     QCOMPARE(Texts(FrmMain->NFile->actions()),
              (QStringList{"NSave=Сохранить", "NLoad=Загрузить", "NProdolz=Продолжить",
-                          "NPrint=Печатать", "NExit=Выход"}));
+                          "NRestore=Восстановить из &автосохранения", "NPrint=Печатать",
+                          "NExit=Выход"}));
     QCOMPARE(Texts(FrmMain->NHelp->actions()), (QStringList{"NAbout=О программе"}));
     QVERIFY(!FrmMain->NTunings->menu());
 }

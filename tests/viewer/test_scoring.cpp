@@ -2,6 +2,7 @@
 // refusal, and the autosave file it leaves.
 #include "ModalHelper.h"
 #include "TextFile.h"
+#include "TourFormat.h"
 #include "ViewerFixture.h"
 
 #include <QRandomGenerator>
@@ -50,6 +51,8 @@ private slots:
     void noTeams();
     void oneTeam();
     void refusedWithoutAName();
+    void namesTheAutosaveCannotTellApart_data();
+    void namesTheAutosaveCannotTellApart();
     void secondRunChangesNothing();
     void rankingMatchesThreeStableSorts();
     void swapMovesCarriedTotals();
@@ -172,6 +175,101 @@ void TestScoring::refusedWithoutAName() {
         QCOMPARE(Row(r, 0, 8), before[std::size_t(r)]);
     QCOMPARE(ProKernel.QuestionWeights, (std::vector<quint8>{7, 7, 7}));
     QCOMPARE(TextFile::ReadAll(AutosavePath()), QByteArray("earlier autosave"));
+}
+
+void TestScoring::namesTheAutosaveCannotTellApart_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("refusals"); // the message's lines; empty: computed
+    QTest::addColumn<QStringList>("readBack"); // the names the autosave gives back
+    const QString same = QStringLiteral("Строка %1: название совпадает с названием в строке %2 "
+                                        "(большие и малые буквы не различаются).");
+    QTest::newRow("Cyrillic letter case") << QStringList{"Сова 5", "Ёж", "сова 5"}
+                                          << QStringList{same.arg(3).arg(1)} << QStringList{};
+    QTest::newRow("Ё and ё") << QStringList{"ЁЖИКИ", "ёжики", "A"}
+                             << QStringList{same.arg(2).arg(1)} << QStringList{};
+    QTest::newRow("bracket") << QStringList{"A", "Сова]5", "C"}
+                             << QStringList{QStringLiteral(
+                                    "Строка 2: в названии есть знак «]» или перевод строки.")}
+                             << QStringList{};
+    QTest::newRow("line break") << QStringList{"A", "B", "a\nb"}
+                                << QStringList{QStringLiteral(
+                                       "Строка 3: в названии есть знак «]» или перевод строки.")}
+                                << QStringList{};
+    QTest::newRow("the team list's own name")
+        << QStringList{"A", "COMMANDS", "C"}
+        << QStringList{QStringLiteral("Строка 2: название «Commands» занято самим файлом.")}
+        << QStringList{};
+    QTest::newRow("quoted") << QStringList{"A", "B", " \"C\" "}
+                            << QStringList{QStringLiteral(
+                                   "Строка 3: название заключено в кавычки.")}
+                            << QStringList{};
+    QTest::newRow("same but for a blank at the end")
+        << QStringList{"Сова", "Сова ", "C"} << QStringList{same.arg(2).arg(1)} << QStringList{};
+    QTest::newRow("too long") << QStringList{"A", QString(2048, u'я'), "C"}
+                              << QStringList{QStringLiteral(
+                                     "Строка 2: название длиннее 2047 знаков.")}
+                              << QStringList{};
+    QTest::newRow("two at once") << QStringList{"a]", "B", "b"}
+                                 << QStringList{QStringLiteral("Строка 1: в названии есть знак «]» "
+                                                               "или перевод строки."),
+                                                same.arg(3).arg(2)}
+                                 << QStringList{};
+    // What the file holds passes, as the designed check lets it pass.
+    QTest::newRow("a single blank")
+        << QStringList{"A", " ", "C"} << QStringList{} << QStringList{"A", "", "C"};
+    QTest::newRow("blanks at the ends") << QStringList{" Сова", "Сова 5 ", "C"} << QStringList{}
+                                        << QStringList{"Сова", "Сова 5", "C"};
+    QTest::newRow("fixed section names") << QStringList{"File", "tournament", "[x"} << QStringList{}
+                                         << QStringList{"File", "tournament", "[x"};
+    QTest::newRow("alike but different")
+        << QStringList{"Сова 5", "Сова 6", "Сoва 5"} // a Latin o in the last one
+        << QStringList{} << QStringList{"Сова 5", "Сова 6", "Сoва 5"};
+}
+
+void TestScoring::namesTheAutosaveCannotTellApart() {
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, refusals);
+    QFETCH(QStringList, readBack);
+    WriteSettings({"[Main]", "ComAmount=3", "AmountQ=3", "VisualSorted=0"});
+    auto w = NewMainWindow();
+    // Every team a mark pattern of its own, so that mixed teams would show.
+    FillRows({{"1", names[0], "+", "", ""},
+              {"2", names[1], "", "+", ""},
+              {"3", names[2], "+", "+", "+"}});
+    TextFile::Replace(AutosavePath(), "earlier autosave");
+    std::vector<QStringList> before;
+    for (int r = 0; r <= 3; ++r)
+        before.push_back(Row(r, 0, 8));
+    ModalHelper modal;
+    w->Image1Click();
+    if (!refusals.isEmpty()) {
+        // The list Save gives, before anything changes.
+        QCOMPARE(modal.seen.size(), 1u);
+        QCOMPARE(modal.seen[0].title, QStringLiteral("Неверные названия команд"));
+        QCOMPARE(modal.seen[0].text,
+                 QStringLiteral("Подсчёт не произведён: эти названия команд нельзя записать в "
+                                "файл турнира, и автосохранение перепутало бы команды.\n\n") +
+                     refusals.join(u'\n'));
+        QCOMPARE(modal.seen[0].buttons, 1);
+        for (int r = 0; r <= 3; ++r)
+            QCOMPARE(Row(r, 0, 8), before[std::size_t(r)]);
+        QCOMPARE(TextFile::ReadAll(AutosavePath()), QByteArray("earlier autosave"));
+        return;
+    }
+    QVERIFY(modal.seen.empty());
+    QCOMPARE(Row(3, 6, 8), (QStringList{"3", "3", "4"}));
+    // Read back, every team is there once, with its own marks.
+    TourData tour;
+    QCOMPARE(TourFormat::Read(TextFile::ReadAll(AutosavePath()), TourFormat::ReadPart::Whole, tour),
+             TourFormat::ReadStatus::Read);
+    QCOMPARE(tour.Teams.size(), 3u);
+    const std::vector<bool> marks[3] = {
+        {true, false, false}, {false, true, false}, {true, true, true}};
+    for (std::size_t i = 0; i < 3; ++i) {
+        QCOMPARE(tour.Teams[i].Name, readBack[qsizetype(i)]);
+        QCOMPARE(tour.Teams[i].Marks, marks[i]);
+        QCOMPARE(tour.Teams[i].Number, QString::number(i + 1));
+    }
 }
 
 void TestScoring::secondRunChangesNothing() {

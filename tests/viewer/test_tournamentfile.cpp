@@ -7,6 +7,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -62,17 +64,38 @@ QStringList Header(int teams, int questions, const QString& name = QStringLitera
             QStringLiteral("QAmount=%1").arg(questions)};
 }
 
-// Layout, captions and all cells, to show that a refused command changed nothing else.
+// Layout, captions, carried totals and all cells, to show that a refused command changed
+// nothing.
 QStringList Snapshot(TFrmMain* w) {
+    QStringList carried;
+    for (const qint32 t : ProKernel.CarriedTotals)
+        carried << QString::number(t);
     QStringList out{w->Label1->text(),
                     w->Label2->text(),
                     w->Label3->text(),
                     QString::number(ProKernel.TeamCount),
                     QString::number(ProKernel.QuestionCount),
-                    QString::number(ProKernel.RatingCol)};
+                    QString::number(ProKernel.RatingCol),
+                    carried.join(u' ')};
     for (int r = 0; r < w->Cells().RowCount(); ++r)
         out << Row(r, 0, w->Cells().ColCount() - 1).join(u'|');
     return out;
+}
+
+// Team name -> total, whatever order the rows are in.
+QMap<QString, QString> Totals() {
+    QMap<QString, QString> out;
+    for (int r = 1; r <= ProKernel.TeamCount; ++r)
+        out.insert(Cell(2, r), Cell(ProKernel.TotalCol, r));
+    return out;
+}
+
+// The row of the team named `name`, 0 when there is none.
+int RowOf(const QString& name) {
+    for (int r = 1; r <= ProKernel.TeamCount; ++r)
+        if (Cell(2, r) == name)
+            return r;
+    return 0;
 }
 
 void Save(TFrmMain* w, ModalHelper& modal, const QString& path) {
@@ -110,6 +133,11 @@ private slots:
     void questionCountsTheTableCannotHold_data();
     void questionCountsTheTableCannotHold();
     void cancelledDialogs();
+    void continuedTourKeepsTotals_data();
+    void continuedTourKeepsTotals();
+    void restoreFromAutosave_data();
+    void restoreFromAutosave();
+    void restoreMenuItem();
     void continueKeepsQuestionsAndEmptiesMarks();
     void continueWithMoreTeams();
     void missingTeamCount();
@@ -231,11 +259,8 @@ void TestTournamentFile::unreadableFilesAreRefused() {
             continue;
         }
         QCOMPARE(Texts(modal), (QStringList{Dialog(), Box(kNotRead, kVersion)}));
-        // Captions, counts and layout stay; the team rows stay as emptied before the dialog.
-        QStringList expected = before;
-        for (int r = 1; r <= 3; ++r)
-            expected[6 + r] = QString::number(r) + QString(9, u'|');
-        QCOMPARE(Snapshot(w.get()), expected);
+        // Nothing typed is lost: cells, captions, counts and layout all stay.
+        QCOMPARE(Snapshot(w.get()), before);
     }
 }
 
@@ -276,27 +301,225 @@ void TestTournamentFile::questionCountsTheTableCannotHold() {
 }
 
 void TestTournamentFile::cancelledDialogs() {
-    WriteSettings({"[Main]", "ComAmount=2", "AmountQ=2"});
+    // A tour continued from a counted one, with marks typed since: carried totals, captions,
+    // sums and marks all have something to lose.
+    WriteFile(Path("c.tour"), Header(2, 2, QStringLiteral("Тур 1")) +
+                                  QStringList{"[Commands]", "1=A", "2=B"} +
+                                  TeamSection("A", "11", {"7", "2", "9", "1"}) +
+                                  TeamSection("B", "00", {"8", "0", "4", "0"}));
+    WriteSettings({"[Main]", "ComAmount=3", "AmountQ=2"});
     auto w = NewMainWindow();
-    SetCell(2, 1, "A");
-    SetCell(2, 2, "B");
     ModalHelper modal;
+    Continue(w.get(), modal, Path("c.tour"));
+    SetCell(3, 1, "+");
+    SetCell(4, 2, "+");
+    const QStringList before = Snapshot(w.get());
+    QCOMPARE(ProKernel.CarriedTotals, (std::vector<qint32>{9, 4}));
+    modal.seen.clear();
     modal.ThenCancel();
     w->NSaveClick();
-    QCOMPARE(Cell(2, 1), QStringLiteral("A"));
+    QCOMPARE(Snapshot(w.get()), before);
     modal.ThenCancel();
     w->NLoadClick();
-    QCOMPARE(Row(1, 1, 7), QStringList(7, QString()));
-    SetCell(2, 2, "B");
+    QCOMPARE(Snapshot(w.get()), before);
     modal.ThenCancel();
     w->NProdolzClick();
-    QCOMPARE(Row(2, 1, 7), QStringList(7, QString()));
+    QCOMPARE(Snapshot(w.get()), before);
     const QString cancelled = QStringLiteral("Отклонено пользователем");
     QCOMPARE(Texts(modal),
              (QStringList{
                  Dialog(), Box(cancelled, QStringLiteral("Сохранение не произведено")), Dialog(),
                  Box(cancelled, QStringLiteral("Чтение резуьтатов НЕ произведено")), Dialog(),
                  Box(cancelled, QStringLiteral("Чтение резуьтатов НЕ произведено"))}));
+    // The carried totals still count.
+    w->Image1Click();
+    QCOMPARE(Totals(), (QMap<QString, QString>{{"A", "10"}, {"B", "5"}}));
+}
+
+// Steps after tour 1 has been counted and saved: C continue from it, M mark tour 2, S save
+// tour 2, L load it back, K compute, R restore the autosave. Every order gives the totals
+// that counting right after Continue gives.
+void TestTournamentFile::continuedTourKeepsTotals_data() {
+    QTest::addColumn<QString>("steps");
+    QTest::newRow("count right away") << "CMK";
+    QTest::newRow("saved before marking") << "CSLMK";
+    QTest::newRow("saved after marking") << "CMSLK";
+    QTest::newRow("saved and loaded twice") << "CSLSLMK";
+    QTest::newRow("counted, saved, loaded, counted") << "CMKSLK";
+    QTest::newRow("counted without marks first") << "CKSLMK";
+    QTest::newRow("continued again from the saved tour 2") << "CSCMK";
+    QTest::newRow("restored from the autosave") << "CMKRK";
+}
+
+void TestTournamentFile::continuedTourKeepsTotals() {
+    QFETCH(QString, steps);
+    WriteSettings({"[Main]", "ComAmount=3", "AmountQ=3"});
+    auto w = NewMainWindow();
+    ModalHelper modal;
+    // Tour 1: A answers two questions, B one, C none.
+    const QStringList names{"A", "B", "C"};
+    for (int r = 1; r <= 3; ++r)
+        SetCell(2, r, names[r - 1]);
+    SetCell(3, 1, "+");
+    SetCell(4, 1, "+");
+    SetCell(5, 2, "+");
+    w->Image1Click();
+    Save(w.get(), modal, Path("tour1.tour"));
+    const QMap<QString, QString> tour1{{"A", "2"}, {"B", "1"}, {"C", "0"}};
+    QCOMPARE(Totals(), tour1);
+
+    // Tour 2: A answers one question, B three, C one.
+    const QMap<QString, QString> expected{{"A", "3"}, {"B", "4"}, {"C", "1"}};
+    const QMap<QString, QStringList> marks{
+        {"A", {"+", "", ""}}, {"B", {"+", "+", "+"}}, {"C", {"", "+", ""}}};
+    QString from = Path("tour1.tour");
+    for (const QChar step : steps) {
+        switch (step.toLatin1()) {
+        case 'C':
+            Continue(w.get(), modal, from);
+            // The new tour has no marks: nothing in it yet, and the total so far.
+            for (const QString& name : names)
+                QCOMPARE(Row(RowOf(name), 3, 8), (QStringList{"", "", "", "0", tour1[name], "0"}));
+            break;
+        case 'M':
+            for (const QString& name : names)
+                for (int q = 0; q < 3; ++q)
+                    SetCell(3 + q, RowOf(name), marks[name][q]);
+            break;
+        case 'S':
+            Save(w.get(), modal, Path("tour2.tour"));
+            from = Path("tour2.tour");
+            break;
+        case 'L':
+            Load(w.get(), modal, Path("tour2.tour"));
+            break;
+        case 'K':
+            w->Image1Click();
+            break;
+        case 'R':
+            modal.ThenPress(QMessageBox::Yes);
+            w->NRestoreClick();
+            break;
+        }
+    }
+    QCOMPARE(Totals(), expected);
+    for (const SeenModal& box : modal.Messages())
+        if (box.buttons == 1) // the question of the restore aside
+            QVERIFY2(box.title == kGood, qPrintable(Describe(box)));
+}
+
+void TestTournamentFile::restoreFromAutosave_data() {
+    QTest::addColumn<QString>("autosave"); // "counted", "empty" (0 bytes), "missing"
+    QTest::addColumn<bool>("typedSince");  // the table holds something when restoring
+    QTest::addColumn<int>("answer");       // to the question, if one is asked
+    QTest::newRow("good, table holds marks, Yes") << "counted" << true << int(QMessageBox::Yes);
+    QTest::newRow("good, table holds marks, No") << "counted" << true << int(QMessageBox::No);
+    QTest::newRow("good, empty table") << "counted" << false << 0;
+    QTest::newRow("missing") << "missing" << true << 0;
+    QTest::newRow("empty after Exit") << "empty" << true << 0;
+    QTest::newRow("empty, empty table") << "empty" << false << 0;
+}
+
+void TestTournamentFile::restoreFromAutosave() {
+    QFETCH(QString, autosave);
+    QFETCH(bool, typedSince);
+    QFETCH(int, answer);
+    // A counted tour 2 of a tournament, so that the autosave holds carried totals too.
+    WriteFile(Path("t1.tour"), Header(3, 2, QStringLiteral("Тур 1")) +
+                                   QStringList{"[Commands]", "1=A", "2=B", "3=C"} +
+                                   TeamSection("A", "11", {"1", "2", "5", "0"}) +
+                                   TeamSection("B", "10", {"2", "1", "3", "1"}) +
+                                   TeamSection("C", "00", {"3", "0", "1", "0"}));
+    WriteSettings({"[Main]", "ComAmount=3", "AmountQ=4", "NameTournament=Кубок"});
+    auto w = NewMainWindow();
+    ModalHelper modal;
+    Continue(w.get(), modal, Path("t1.tour"));
+    SetCell(3, 1, "+");
+    SetCell(3, 3, "+");
+    SetCell(6, 3, " ");
+    w->Image1Click();
+    const QStringList counted = Snapshot(w.get());
+    const QMap<QString, QString> totals = Totals();
+    QCOMPARE(totals, (QMap<QString, QString>{{"A", "6"}, {"B", "3"}, {"C", "3"}}));
+
+    // Then the program ends without Exit, and starts again.
+    if (autosave == "missing")
+        QFile::remove(AutosavePath());
+    if (autosave == "empty")
+        TextFile::Empty(AutosavePath());
+    w.reset();
+    WriteSettings({"[Main]", "ComAmount=2", "AmountQ=5", "NameTournament=Новый"});
+    w = NewMainWindow();
+    if (typedSince) {
+        SetCell(2, 1, QStringLiteral("Знатоки"));
+        SetCell(4, 2, "+");
+    }
+    const QStringList before = Snapshot(w.get());
+    modal.seen.clear();
+    if (answer != 0)
+        modal.ThenPress(QMessageBox::StandardButton(answer));
+    w->NRestoreClick();
+
+    const QString question =
+        QStringLiteral("Таблица будет заменена последним автосохранением: всё, что набрано после "
+                       "последнего подсчёта, пропадёт.\n\nВосстановить таблицу?");
+    if (autosave != "counted") {
+        const QString none = QStringLiteral("Автосохранения нет: таблица ещё не считалась или "
+                                            "программа была закрыта командой «Выход».");
+        QCOMPARE(Texts(modal),
+                 QStringList{Box(QStringLiteral("Восстановление не произведено"), none)});
+        QCOMPARE(modal.seen[0].buttons, 1);
+        QCOMPARE(Snapshot(w.get()), before);
+        return;
+    }
+    if (answer == int(QMessageBox::No)) {
+        QCOMPARE(Texts(modal),
+                 (QStringList{Box(QStringLiteral("Восстановление из автосохранения"), question),
+                              Box(QStringLiteral("Отклонено пользователем"),
+                                  QStringLiteral("Чтение резуьтатов НЕ произведено"))}));
+        QCOMPARE(modal.seen[0].buttons, 2); // Yes and No, pressed by the helper
+        QCOMPARE(Snapshot(w.get()), before);
+        return;
+    }
+    QStringList expectedTexts{Box(kGood, kRead)};
+    if (typedSince)
+        expectedTexts.prepend(Box(QStringLiteral("Восстановление из автосохранения"), question));
+    QCOMPARE(Texts(modal), expectedTexts);
+    // The counted table is back, its marks as "X", with the totals it carried.
+    QStringList restored = counted;
+    for (int r = 1; r <= 3; ++r) {
+        QStringList cells = restored[7 + r].split(u'|');
+        for (int c = 3; c <= 6; ++c)
+            if (!cells[c].isEmpty())
+                cells[c] = QStringLiteral("X");
+        restored[7 + r] = cells.join(u'|');
+    }
+    QCOMPARE(Snapshot(w.get()), restored);
+    w->Image1Click();
+    QCOMPARE(Totals(), totals);
+}
+
+void TestTournamentFile::restoreMenuItem() {
+    auto w = NewMainWindow();
+    const QList<QAction*> items = w->NFile->actions();
+    const int at = items.indexOf(w->NProdolz);
+    QVERIFY(at >= 0);
+    QCOMPARE(items.value(at + 1), w->NRestore);
+    QCOMPARE(w->NRestore->objectName(), QStringLiteral("NRestore"));
+    QCOMPARE(QString(w->NRestore->text()).remove(u'&'),
+             QStringLiteral("Восстановить из автосохранения"));
+    // Its access key is its own among the File items.
+    QMap<QChar, QString> keys;
+    for (const QAction* a : items) {
+        const QString text = a->text();
+        const qsizetype amp = text.indexOf(u'&');
+        if (amp < 0 || amp + 1 >= text.size())
+            continue;
+        const QChar key = text[amp + 1].toLower();
+        QVERIFY2(!keys.contains(key), qPrintable(keys[key] + " / " + text));
+        keys.insert(key, text);
+    }
+    QVERIFY(keys.values().contains(w->NRestore->text()));
 }
 
 void TestTournamentFile::continueKeepsQuestionsAndEmptiesMarks() {
@@ -318,7 +541,8 @@ void TestTournamentFile::continueKeepsQuestionsAndEmptiesMarks() {
     QCOMPARE(Cell(3, 0), QStringLiteral("5"));
     QCOMPARE(w->Label1->text(), QStringLiteral("Тур 2"));
     const QStringList empty20(20, QString());
-    QCOMPARE(Row(1, 0, 25), (QStringList{"1", "7", "A"} + empty20 + QStringList{"15", "40", "12"}));
+    // The new tour has no marks yet: 0 in the tour and in the rating, the total carried on.
+    QCOMPARE(Row(1, 0, 25), (QStringList{"1", "7", "A"} + empty20 + QStringList{"0", "40", "0"}));
     QCOMPARE(Row(2, 0, 25), (QStringList{"2", "8", "B"} + empty20 + QStringList{"0", "3", "0"}));
     QCOMPARE(ProKernel.CarriedTotals, (std::vector<qint32>{40, 3}));
 }
@@ -340,7 +564,7 @@ void TestTournamentFile::continueWithMoreTeams() {
     for (int r = 1; r <= 5; ++r)
         QCOMPARE(Row(r, 0, 8),
                  (QStringList{QString::number(r), QString::number(r), QStringLiteral("T%1").arg(r),
-                              "", "", "", "3", QString::number(3 * r), "0"}));
+                              "", "", "", "0", QString::number(3 * r), "0"}));
     // The next computation adds the tour to the stored totals, in added rows too.
     for (int r = 1; r <= 5; ++r)
         SetCell(3, r, "+");

@@ -51,6 +51,21 @@ QColor WindowColor(const QWidget* w) {
     return w->palette().color(QPalette::Window);
 }
 
+const QString kQuestion =
+    QStringLiteral("Изменилось количество команд или вопросов. Таблица будет построена заново, и "
+                   "всё, что в ней набрано, пропадёт.\n\nСохранить настройки?");
+
+// Team rows from the number column to the rating column, and the carried totals.
+QStringList TeamRows() {
+    QStringList out;
+    for (int r = 1; r <= ProKernel.TeamCount; ++r)
+        out << Row(r, 1, ProKernel.RatingCol).join(u'|');
+    QStringList carried;
+    for (const qint32 t : ProKernel.CarriedTotals)
+        carried << QString::number(t);
+    return out << carried.join(u' ');
+}
+
 } // namespace
 
 class TestTuning : public QObject {
@@ -63,6 +78,8 @@ private slots:
     void filling();
     void arrowsStopAtTheirRanges();
     void saveFrom20To12Questions();
+    void saveKeepsOrAsksForRows_data();
+    void saveKeepsOrAsksForRows();
     void leaveWithoutSaving();
     void colorCheck_data();
     void colorCheck();
@@ -147,8 +164,10 @@ void TestTuning::saveFrom20To12Questions() {
         QTest::keyClick(FrmTuning->LEAmountQ, Qt::Key_Down);
     QCOMPARE(FrmTuning->LEAmountQ->text(), QStringLiteral("12"));
     ModalHelper modals;
+    modals.ThenPress(QMessageBox::Yes); // the table holds something
     QTest::mouseClick(FrmTuning->SBSaveExit, Qt::LeftButton);
-    QCOMPARE(modals.seen.size(), 0u);
+    QCOMPARE(modals.seen.size(), 1u);
+    QCOMPARE(modals.seen[0].text, kQuestion);
     QCOMPARE(FileBytes(SettingsPath()), SettingsText(DefaultSaved(QStringLiteral("12"))));
     QCOMPARE(int(ProKernel.QuestionCount), 12);
     QCOMPARE(FrmMain->Cells().ColCount(), 18);
@@ -165,6 +184,107 @@ void TestTuning::saveFrom20To12Questions() {
     QCOMPARE(Cell(0, 2), QStringLiteral("2"));
     QVERIFY(FrmMain->isVisible());
     QVERIFY(!FrmTuning->isVisible());
+}
+
+void TestTuning::saveKeepsOrAsksForRows_data() {
+    QTest::addColumn<int>("teams");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("filled"); // a counted tour continued from a file, marks typed since
+    QTest::addColumn<int>("answer");  // 0: no question expected
+    QTest::newRow("same counts") << 3 << 10 << true << 0;
+    QTest::newRow("same counts, empty table") << 3 << 10 << false << 0;
+    QTest::newRow("more questions, Yes") << 3 << 12 << true << int(QMessageBox::Yes);
+    QTest::newRow("more questions, No") << 3 << 12 << true << int(QMessageBox::No);
+    QTest::newRow("fewer teams, Yes") << 2 << 10 << true << int(QMessageBox::Yes);
+    QTest::newRow("fewer teams, No") << 2 << 10 << true << int(QMessageBox::No);
+    QTest::newRow("other counts, empty table") << 5 << 11 << false << 0;
+}
+
+void TestTuning::saveKeepsOrAsksForRows() {
+    QFETCH(int, teams);
+    QFETCH(int, questions);
+    QFETCH(bool, filled);
+    QFETCH(int, answer);
+    WriteSettings({"[Main]", "ComAmount=3", "AmountQ=10", "NameTournament=Кубок"});
+    AllWindows w;
+    ModalHelper modals;
+    if (filled) {
+        const QString path = QDir::temp().filePath(
+            QStringLiteral("tablivo-tuning-%1.tour").arg(QCoreApplication::applicationPid()));
+        TextFile::Replace(path, CodePage::Encode(QStringLiteral(
+                                    "[File]\r\nFileVersion=2\r\n[Tournament]\r\nName=Тур 1\r\n"
+                                    "ComAmount=3\r\n[Commands]\r\n1=A\r\n2=Б\r\n3=C\r\n"
+                                    "[A]\r\nNumber=1\r\nAllAmount=7\r\n[Б]\r\nNumber=2\r\n"
+                                    "AllAmount=4\r\n[C]\r\nNumber=3\r\nAllAmount=0\r\n")));
+        modals.ThenChooseFile(path);
+        FrmMain->NProdolzClick();
+        QFile::remove(path);
+        SetCell(3, 1, "+");
+        SetCell(12, 3, "+");
+        QCOMPARE(ProKernel.CarriedTotals, (std::vector<qint32>{7, 4, 0}));
+    }
+    const QStringList rows = TeamRows();
+    const QString label = FrmMain->Label1->text();
+    Open();
+    FrmTuning->LENameTour->setText(QStringLiteral("Финал"));
+    FrmTuning->UpDownKolCom->SetPosition(teams);
+    FrmTuning->UpDown->SetPosition(questions);
+    FrmTuning->CBxNumQ->setEditText(QStringLiteral("45"));
+    FrmTuning->RBRat->setChecked(true);
+    modals.seen.clear();
+    if (answer != 0)
+        modals.ThenPress(QMessageBox::StandardButton(answer));
+    QTest::mouseClick(FrmTuning->SBSaveExit, Qt::LeftButton);
+
+    if (answer != 0) {
+        QCOMPARE(modals.seen.size(), 1u);
+        QCOMPARE(modals.seen[0].text, kQuestion);
+        QCOMPARE(modals.seen[0].title, QStringLiteral("Настройки"));
+        QCOMPARE(modals.seen[0].buttons, 2); // Yes and No, pressed by the helper
+        QCOMPARE(modals.seen[0].icon, QMessageBox::Question);
+    } else {
+        QCOMPARE(modals.seen.size(), 0u);
+    }
+    if (answer == int(QMessageBox::No)) {
+        // Nothing saved, nothing applied, and the operator is still in the settings window.
+        QCOMPARE(FileBytes(SettingsPath()),
+                 SettingsText({"[Main]", "ComAmount=3", "AmountQ=10", "NameTournament=Кубок"})
+                     .chopped(2));
+        QVERIFY(FrmTuning->isVisible());
+        QVERIFY(!FrmMain->isVisible());
+        QCOMPARE(FrmMain->Label1->text(), label);
+        QCOMPARE(Cell(3, 0), QStringLiteral("1"));
+        QVERIFY(SortedOnPoints);
+        QCOMPARE(TeamRows(), rows);
+        return;
+    }
+    // Everything saved takes effect: the file, the caption, the order, the first question.
+    QVERIFY(!FrmTuning->isVisible());
+    QVERIFY(FrmMain->isVisible());
+    QVERIFY(FileBytes(SettingsPath()).contains("NumFirstQ=45"));
+    QCOMPARE(FrmMain->Label1->text(), QStringLiteral("Финал"));
+    QVERIFY(!SortedOnPoints);
+    QCOMPARE(int(ProKernel.TeamCount), teams);
+    QCOMPARE(int(ProKernel.QuestionCount), questions);
+    QCOMPARE(Cell(3, 0), QStringLiteral("45"));
+    QCOMPARE(Cell(questions + 2, 0), QString::number(44 + questions));
+    if (teams == 3 && questions == 10) {
+        QCOMPARE(TeamRows(), rows);
+        if (filled) {
+            // The carried totals still count.
+            FrmMain->Image1Click();
+            QCOMPARE(Cell(ProKernel.TotalCol, 1), QStringLiteral("8"));
+        }
+        return;
+    }
+    // Laid out afresh, as designed.
+    QStringList empty;
+    for (int r = 1; r <= teams; ++r)
+        empty << (QStringList(questions + 2, QString()) << "0"
+                                                        << "0"
+                                                        << "0")
+                     .join(u'|');
+    QCOMPARE(TeamRows(), empty << QStringList(teams, "0").join(u' '));
 }
 
 void TestTuning::leaveWithoutSaving() {
@@ -315,10 +435,12 @@ void TestTuning::unwritableSettingsFile() {
         FrmTuning->LENameTour->setText(QStringLiteral("Кубок"));
         FrmTuning->UpDown->SetPosition(12);
         ModalHelper modals;
+        modals.ThenPress(QMessageBox::Yes); // another question count, and a team typed
         FrmTuning->SBSaveExitClick();
-        QCOMPARE(modals.seen.size(), 1u);
-        QCOMPARE(modals.seen[0].icon, QMessageBox::Critical);
-        QCOMPARE(modals.seen[0].text, "Unable to write to " + SettingsPath() + ".");
+        QCOMPARE(modals.seen.size(), 2u);
+        QCOMPARE(modals.seen[0].text, kQuestion);
+        QCOMPARE(modals.seen[1].icon, QMessageBox::Critical);
+        QCOMPARE(modals.seen[1].text, "Unable to write to " + SettingsPath() + ".");
         QVERIFY(FrmTuning->isVisible());
         QVERIFY(!FrmMain->isVisible());
         QCOMPARE(FrmMain->Label1->text(), QStringLiteral("ERROR"));

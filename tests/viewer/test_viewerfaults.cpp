@@ -168,6 +168,15 @@ void TestViewerFaults::failedWrite() {
     }
     const QStringList before = Snapshot();
     ModalHelper modal;
+    // The settings change the question count of a table that holds teams: the question before
+    // the table is laid out afresh is answered Yes, and only the reports are looked at.
+    auto reports = [&modal] {
+        std::vector<SeenModal> out;
+        for (const SeenModal& m : modal.Messages())
+            if (m.icon != QMessageBox::Question)
+                out.push_back(m);
+        return out;
+    };
     int exitCode = kStillRunning;
     auto command = [&] {
         switch (write) {
@@ -182,6 +191,7 @@ void TestViewerFaults::failedWrite() {
             exitCode = FromEventLoop([] { FrmMain->NExitClick(); });
             break;
         case Write::Settings:
+            modal.ThenPress(QMessageBox::Yes);
             FrmTuning->SBSaveExitClick();
             break;
         }
@@ -194,8 +204,8 @@ void TestViewerFaults::failedWrite() {
         const QStringList listed = FolderFault::Listing(folder);
         on.During(command);
 
-        QCOMPARE(modal.Messages().size(), 1u);
-        QCOMPARE(Describe(modal.Messages()[0]), ErrorBox(message));
+        QCOMPARE(reports().size(), 1u);
+        QCOMPARE(Describe(reports()[0]), ErrorBox(message));
         QCOMPARE(FolderFault::Listing(folder), listed);
         if (earlier)
             QCOMPARE(TextFile::ReadAll(target), earlierBytes);
@@ -217,13 +227,12 @@ void TestViewerFaults::failedWrite() {
     command();
     switch (write) {
     case Write::Save:
-        QCOMPARE(modal.Messages().size(), 2u);
-        QCOMPARE(Describe(modal.Messages()[1]),
-                 Describe({{},
-                           QStringLiteral("Хорошая новость"),
-                           QStringLiteral("Сохранение произведено успешно"),
-                           QMessageBox::NoIcon,
-                           1}));
+        QCOMPARE(reports().size(), 2u);
+        QCOMPARE(Describe(reports()[1]), Describe({{},
+                                                   QStringLiteral("Хорошая новость"),
+                                                   QStringLiteral("Сохранение произведено успешно"),
+                                                   QMessageBox::NoIcon,
+                                                   1}));
         QCOMPARE(TextFile::ReadAll(target), TextFile::ReadAll(reference));
         break;
     case Write::Autosave:
@@ -247,7 +256,7 @@ void TestViewerFaults::failedWrite() {
         break;
     }
     if (write != Write::Save)
-        QCOMPARE(modal.Messages().size(), 1u);
+        QCOMPARE(reports().size(), 1u);
 }
 
 QTEST_MAIN(TestViewerFaults)
