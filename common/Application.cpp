@@ -73,10 +73,9 @@ void Start(QApplication& app, const QString& title) {
 bool Ask(const QString& text, const QString& caption) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
-    box.setTextFormat(Qt::PlainText);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
-    box.exec();
+    execPlain(box);
     return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
