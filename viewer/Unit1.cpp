@@ -157,7 +157,7 @@ void TFrmMain::CreateMenu() {
     NSave = action("NSave", QStringLiteral("Сохранить"), &TFrmMain::NSaveClick);
     NLoad = action("NLoad", QStringLiteral("Загрузить"), &TFrmMain::NLoadClick);
     NProdolz = action("NProdolz", QStringLiteral("Продолжить"), &TFrmMain::NProdolzClick);
-    NRestore = action("NRestore", QStringLiteral("Восстановить из &автосохранения"),
+    NRestore = action("NRestore", QStringLiteral("Восстановить из автосохранения"),
                       &TFrmMain::NRestoreClick);
     NPrint = action("NPrint", QStringLiteral("Печатать"), &TFrmMain::NPrintClick);
     NExit = action("NExit", QStringLiteral("Выход"), &TFrmMain::NExitClick);

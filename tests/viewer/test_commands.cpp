@@ -54,10 +54,10 @@ void TestCommands::menu() {
     AllWindows w;
     QCOMPARE(Texts(FrmMain->MM->actions()),
              (QStringList{"NFileItem=&Файл", "NTunings=&Настройки", "NHelpItem=&Справка"}));
-    QCOMPARE(Texts(FrmMain->NFile->actions()),
-             (QStringList{"NSave=Сохранить", "NLoad=Загрузить", "NProdolz=Продолжить",
-                          "NRestore=Восстановить из &автосохранения", "NPrint=Печатать",
-                          "NExit=Выход"}));
+    QCOMPARE(
+        Texts(FrmMain->NFile->actions()),
+        (QStringList{"NSave=Сохранить", "NLoad=Загрузить", "NProdolz=Продолжить",
+                     "NRestore=Восстановить из автосохранения", "NPrint=Печатать", "NExit=Выход"}));
     QCOMPARE(Texts(FrmMain->NHelp->actions()), (QStringList{"NAbout=О программе"}));
     QVERIFY(!FrmMain->NTunings->menu());
 }
