@@ -101,16 +101,19 @@ quint32 keyHash(int section, QStringView name) {
     return nameHash(name, static_cast<quint64>(section) + 1);
 }
 
-// The entry (plus one) in `entries` whose hash is `hash` and that `matches`, or 0.
+// The entry in `entries` whose hash is `hash` and that `matches`, or -1.
 template <class Matches>
-quint32 probe(const std::vector<quint32>& entries, quint32 hash, Matches matches) {
+int probe(const std::vector<quint64>& entries, quint32 hash, Matches matches) {
     if (entries.empty())
-        return 0;
+        return -1;
     const std::size_t mask = entries.size() - 1;
     for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
-        const quint32 entry = entries[i];
-        if (entry == 0 || matches(entry - 1))
-            return entry;
+        const quint64 slot = entries[i];
+        if (slot == 0)
+            return -1;
+        const auto entry = static_cast<quint32>(slot) - 1;
+        if (static_cast<quint32>(slot >> 32) == hash && matches(entry))
+            return static_cast<int>(entry);
     }
 }
 
@@ -178,57 +181,49 @@ QStringView IniFile::KeyName(const Key& key) const {
 
 int IniFile::FindSection(QStringView name) const {
     const quint32 hash = sectionHash(name);
-    const quint32 entry = probe(sectionSlots_.entries, hash, [&](quint32 e) {
-        const Section& s = sections_[e];
-        return s.hash == hash && sameName(SectionName(s), name);
-    });
-    return static_cast<int>(entry) - 1;
+    return probe(sectionSlots_.entries, hash,
+                 [&](quint32 e) { return sameName(SectionName(sections_[e]), name); });
 }
 
 int IniFile::FindKey(int section, QStringView name, quint32 hash) const {
-    const quint32 entry = probe(keySlots_.entries, hash, [&](quint32 e) {
+    return probe(keySlots_.entries, hash, [&](quint32 e) {
         const Key& k = keys_[e];
-        return k.hash == hash && k.section == section && sameName(KeyName(k), name);
+        return k.section == section && sameName(KeyName(k), name);
     });
-    return static_cast<int>(entry) - 1;
 }
 
-void IniFile::Insert(Slots& table, quint32 hash, quint32 entry, bool sections) {
+void IniFile::Insert(Slots& table, quint32 hash, quint32 entry) {
+    const auto place = [](std::vector<quint64>& entries, quint64 slot) {
+        const std::size_t mask = entries.size() - 1;
+        std::size_t i = static_cast<std::size_t>(slot >> 32) & mask;
+        while (entries[i] != 0)
+            i = (i + 1) & mask;
+        entries[i] = slot;
+    };
     // At most three quarters full, so a probe ends soon.
     if ((table.used + 1) * 4 > qsizetype(table.entries.size()) * 3) {
-        std::vector<quint32> old;
+        std::vector<quint64> old;
         old.swap(table.entries);
         table.entries.assign(std::max<std::size_t>(16, old.size() * 2), 0);
-        const std::size_t mask = table.entries.size() - 1;
-        for (const quint32 e : old) {
-            if (e == 0)
-                continue;
-            std::size_t i = (sections ? sections_[e - 1].hash : keys_[e - 1].hash) & mask;
-            while (table.entries[i] != 0)
-                i = (i + 1) & mask;
-            table.entries[i] = e;
-        }
+        for (const quint64 slot : old)
+            if (slot != 0)
+                place(table.entries, slot);
     }
-    const std::size_t mask = table.entries.size() - 1;
-    std::size_t i = hash & mask;
-    while (table.entries[i] != 0)
-        i = (i + 1) & mask;
-    table.entries[i] = entry + 1;
+    place(table.entries, (quint64(hash) << 32) | (quint64(entry) + 1));
     ++table.used;
 }
 
 int IniFile::AddSection(Span name, qsizetype anchor) {
     const auto index = static_cast<quint32>(sections_.size());
-    const quint32 hash = sectionHash(Text(name));
-    sections_.push_back(Section{name, anchor, hash, -1, -1});
-    Insert(sectionSlots_, hash, index, true);
+    sections_.push_back(Section{name, anchor, -1, -1});
+    Insert(sectionSlots_, sectionHash(Text(name)), index);
     return static_cast<int>(index);
 }
 
 int IniFile::AddKey(Span line, int section, quint32 hash) {
     const auto index = static_cast<quint32>(keys_.size());
-    keys_.push_back(Key{line, section, hash, -1});
-    Insert(keySlots_, hash, index, false);
+    keys_.push_back(Key{line, section, -1});
+    Insert(keySlots_, hash, index);
     return static_cast<int>(index);
 }
 

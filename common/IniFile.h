@@ -64,7 +64,6 @@ private:
     struct Key {
         Span line; // the line as it stands now
         qint32 section = 0;
-        quint32 hash = 0;
         // Where the line is output once written: -1 in place in the text as read, n >= 0 the
         // added line n, n <= -2 the replaced line -n-2.
         qint32 node = -1;
@@ -74,7 +73,6 @@ private:
         // Where keys added to the section go: after the end of its last key line (or of its
         // header), in the text as read; the end of the text for a written section.
         qsizetype anchor = 0;
-        quint32 hash = 0;
         qint32 firstAdded = -1; // chain of added_ lines: a new header, then added keys
         qint32 lastAdded = -1;
     };
@@ -87,9 +85,10 @@ private:
         Span original;
         Span line;
     };
-    // Open addressing over entry numbers (plus one; 0 is a free slot).
+    // Open addressing: an entry's hash in the high half of a slot, its number plus one in the
+    // low half (0: a free slot), so a probe looks at entries only when the hashes are equal.
     struct Slots {
-        std::vector<quint32> entries;
+        std::vector<quint64> entries;
         qsizetype used = 0;
     };
 
@@ -105,7 +104,7 @@ private:
     int SectionForWrite(QStringView section);
     Span Append(QStringView text);
     int Chain(int section, Span line);
-    void Insert(Slots& table, quint32 hash, quint32 entry, bool sections);
+    static void Insert(Slots& table, quint32 hash, quint32 entry);
 
     QString path_;
     QString text_;  // the file's text as read; never changed
