@@ -21,6 +21,7 @@ int knownCode(int err, bool reading) {
     case EROFS:
     case EISDIR:
     case ETXTBSY:
+    case ENXIO: // a pipe with no reader, a device that is not there
         return 5;
     case ENOSPC:
     case EDQUOT:

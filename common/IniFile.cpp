@@ -5,13 +5,14 @@
 #include "Exception.h"
 #include "TextFile.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QHashSeed>
+#include <algorithm>
 #include <array>
+#include <limits>
 
 namespace {
-
-const QStringView lineEnds[] = {u"", u"\r\n", u"\n", u"\r"};
-constexpr quint8 CrLf = 1;
 
 QStringView trimmed(QStringView s) {
     return IniFile::Trimmed(s);
@@ -66,6 +67,78 @@ int hexDigit(char16_t u) {
 
 } // namespace
 
+namespace {
+
+constexpr QStringView CrLf = u"\r\n";
+
+bool sameName(QStringView a, QStringView b) {
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && folded(a[i]) != folded(b[i]))
+            return false;
+    return true;
+}
+
+// Our own hash of the folded name: Qt's string hash is slow for short strings on some
+// processors, and most names here ("1", "Amount") are short. QHash's per-process seed is mixed
+// in, so crafted files cannot aim at collisions. A key's hash starts from its section's number.
+quint32 nameHash(QStringView name, quint64 start) {
+    quint64 h = (0xcbf29ce484222325ULL ^ QHashSeed::globalSeed()) + start * 0x9e3779b97f4a7c15ULL;
+    for (const QChar c : name)
+        h = (h ^ folded(c)) * 0x100000001b3ULL;
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    return static_cast<quint32>(h);
+}
+
+quint32 sectionHash(QStringView name) {
+    return nameHash(name, 0);
+}
+
+quint32 keyHash(int section, QStringView name) {
+    return nameHash(name, static_cast<quint64>(section) + 1);
+}
+
+// The entry in `entries` whose hash is `hash` and that `matches`, or -1.
+template <class Matches>
+int probe(const std::vector<quint64>& entries, quint32 hash, Matches matches) {
+    if (entries.empty())
+        return -1;
+    const std::size_t mask = entries.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const quint64 slot = entries[i];
+        if (slot == 0)
+            return -1;
+        const auto entry = static_cast<quint32>(slot) - 1;
+        if (static_cast<quint32>(slot >> 32) == hash && matches(entry))
+            return static_cast<int>(entry);
+    }
+}
+
+// The file's text decoded block by block, so its bytes are never all in memory beside it.
+// Only regular files: a device or a pipe could feed bytes forever.
+QString readText(const QString& path) {
+    if (!QFileInfo(path).isFile())
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return {};
+    QString text;
+    text.reserve(file.size());
+    QByteArray block(1 << 16, Qt::Uninitialized);
+    for (;;) {
+        const qint64 got = file.read(block.data(), block.size());
+        if (got <= 0)
+            break;
+        text += CodePage::Decode(QByteArrayView(block.constData(), got));
+    }
+    return text;
+}
+
+} // namespace
+
 bool IniFile::IsBlank(QChar c) {
     const char16_t u = c.unicode();
     return u == ' ' || u == '\t' || u == '\v' || u == '\f';
@@ -81,95 +154,126 @@ QStringView IniFile::Trimmed(QStringView s) {
     return s.sliced(b, e - b);
 }
 
-bool IniFile::Name::operator==(const Name& other) const {
-    if (view.size() != other.view.size())
-        return false;
-    for (qsizetype i = 0; i < view.size(); ++i)
-        if (view[i] != other.view[i] && folded(view[i]) != folded(other.view[i]))
-            return false;
-    return true;
+IniFile::IniFile(QString path) : path_(std::move(path)), text_(readText(path_)) {
+    Parse();
 }
 
-// Our own hash of the folded name: Qt's string hash is slow for short strings on some
-// processors, and most names here ("1", "Amount") are short. QHash's per-process seed is mixed
-// in, so crafted files cannot aim at collisions.
-size_t qHash(const IniFile::Name& name, size_t seed) noexcept {
-    quint64 h = 0xcbf29ce484222325ULL ^ seed;
-    for (const QChar c : name.view)
-        h = (h ^ folded(c)) * 0x100000001b3ULL;
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    return static_cast<size_t>(h);
+IniFile::IniFile(QString path, QByteArrayView contents)
+    : path_(std::move(path)), text_(CodePage::Decode(contents)) {
+    Parse();
 }
 
-IniFile::IniFile(QString path) : path_(std::move(path)) {
-    Parse(TextFile::ReadAll(path_));
+QStringView IniFile::Text(Span span) const {
+    const qsizetype n = text_.size();
+    if (span.start < n)
+        return QStringView(text_).sliced(span.start, span.length);
+    return QStringView(added_).sliced(span.start - n, span.length);
 }
 
-IniFile::IniFile(QString path, QByteArrayView contents) : path_(std::move(path)) {
-    Parse(contents);
+QStringView IniFile::SectionName(const Section& section) const {
+    return Text(section.name);
 }
 
-QStringView IniFile::Text(const Line& line) const {
-    if (line.owned >= 0)
-        return owned_[static_cast<std::size_t>(line.owned)];
-    return QStringView(text_).sliced(line.start, line.length);
+QStringView IniFile::KeyName(const Key& key) const {
+    const QStringView line = Text(key.line);
+    return trimmed(line.first(line.indexOf(u'=')));
 }
 
-void IniFile::Parse(QByteArrayView contents) {
-    text_ = CodePage::Decode(contents);
-    sections_.emplace_back();
+int IniFile::FindSection(QStringView name) const {
+    const quint32 hash = sectionHash(name);
+    return probe(sectionSlots_.entries, hash,
+                 [&](quint32 e) { return sameName(SectionName(sections_[e]), name); });
+}
+
+int IniFile::FindKey(int section, QStringView name, quint32 hash) const {
+    return probe(keySlots_.entries, hash, [&](quint32 e) {
+        const Key& k = keys_[e];
+        return k.section == section && sameName(KeyName(k), name);
+    });
+}
+
+void IniFile::Insert(Slots& table, quint32 hash, quint32 entry) {
+    const auto place = [](std::vector<quint64>& entries, quint64 slot) {
+        const std::size_t mask = entries.size() - 1;
+        std::size_t i = static_cast<std::size_t>(slot >> 32) & mask;
+        while (entries[i] != 0)
+            i = (i + 1) & mask;
+        entries[i] = slot;
+    };
+    // At most three quarters full, so a probe ends soon.
+    if ((table.used + 1) * 4 > qsizetype(table.entries.size()) * 3) {
+        std::vector<quint64> old;
+        old.swap(table.entries);
+        table.entries.assign(std::max<std::size_t>(16, old.size() * 2), 0);
+        for (const quint64 slot : old)
+            if (slot != 0)
+                place(table.entries, slot);
+    }
+    place(table.entries, (quint64(hash) << 32) | (quint64(entry) + 1));
+    ++table.used;
+}
+
+int IniFile::AddSection(Span name, qsizetype anchor) {
+    const auto index = static_cast<quint32>(sections_.size());
+    sections_.push_back(Section{name, anchor, -1, -1});
+    Insert(sectionSlots_, sectionHash(Text(name)), index);
+    return static_cast<int>(index);
+}
+
+int IniFile::AddKey(Span line, int section, quint32 hash) {
+    const auto index = static_cast<quint32>(keys_.size());
+    keys_.push_back(Key{line, section, -1});
+    Insert(keySlots_, hash, index);
+    return static_cast<int>(index);
+}
+
+void IniFile::Parse() {
     const QStringView text = text_;
+    const char16_t* d = text.utf16();
     const qsizetype n = text.size();
+    // Entries are numbered in 32 bits; a text this long could not be held anyway.
+    constexpr qsizetype maxEntries = std::numeric_limits<qint32>::max() - 1;
+    int current = -1; // the section the lines belong to; -1 when it is no first of its name
     qsizetype pos = 0;
     while (pos < n) {
         qsizetype end = pos;
-        while (end < n && text[end] != u'\n' && text[end] != u'\r')
+        while (end < n && d[end] != u'\n' && d[end] != u'\r')
             ++end;
-        Line line{pos, end - pos, -1, 0};
         qsizetype next = end;
-        if (end < n) {
-            const bool crlf = text[end] == u'\r' && end + 1 < n && text[end + 1] == u'\n';
-            line.eol = crlf ? CrLf : text[end] == u'\n' ? 2 : 3;
-            next = end + (crlf ? 2 : 1);
-        }
-        const QStringView lineView = text.sliced(pos, end - pos);
-        const QStringView name = headerName(lineView);
+        if (end < n)
+            next += d[end] == u'\r' && end + 1 < n && d[end + 1] == u'\n' ? 2 : 1;
+        const QStringView line = text.sliced(pos, end - pos);
+        const QStringView name = headerName(line);
         if (!name.isNull()) {
-            if (!index_.contains(Name{name})) // the first section of a name counts
-                index_.insert(Name{name}, static_cast<int>(sections_.size()));
-            sections_.emplace_back();
-            sections_.back().lines.push_back(line);
-        } else {
-            Section& sec = sections_.back();
+            // The first section of a name counts; later ones are kept as text only.
+            current = -1;
+            if (FindSection(name) < 0 && qsizetype(sections_.size()) < maxEntries)
+                current = AddSection(Span{name.utf16() - d, name.size()}, next);
+        } else if (current >= 0) {
             QStringView key;
             QStringView rest;
-            const int lineIdx = static_cast<int>(sec.lines.size());
-            sec.lines.push_back(line);
-            if (sections_.size() > 1 && splitKey(lineView, key, rest)) {
-                if (!sec.keys.contains(Name{key})) // the first occurrence counts
-                    sec.keys.insert(Name{key}, lineIdx);
-                sec.lastKeyLine = lineIdx;
+            if (splitKey(line, key, rest)) {
+                const quint32 hash = keyHash(current, key);
+                // The first occurrence counts.
+                if (FindKey(current, key, hash) < 0 && qsizetype(keys_.size()) < maxEntries)
+                    AddKey(Span{pos, end - pos}, current, hash);
+                sections_[static_cast<std::size_t>(current)].anchor = next;
             }
         }
         pos = next;
     }
 }
 
-const IniFile::Line* IniFile::FindLine(QStringView section, QStringView key) const {
+const IniFile::Key* IniFile::FindLine(QStringView section, QStringView key) const {
     if (lastSection_ == -2 || section != lastSectionName_) {
-        const auto s = index_.constFind(Name{trimmed(section)});
-        lastSection_ = s == index_.cend() ? -1 : *s;
+        lastSection_ = FindSection(trimmed(section));
         lastSectionName_ = section.toString();
     }
     if (lastSection_ < 0)
         return nullptr;
-    const Section& sec = sections_[static_cast<std::size_t>(lastSection_)];
-    const auto k = sec.keys.constFind(Name{trimmed(key)});
-    if (k == sec.keys.cend())
-        return nullptr;
-    return &sec.lines[static_cast<std::size_t>(*k)];
+    const QStringView name = trimmed(key);
+    const int k = FindKey(lastSection_, name, keyHash(lastSection_, name));
+    return k < 0 ? nullptr : &keys_[static_cast<std::size_t>(k)];
 }
 
 QStringView IniFile::CleanValue(QStringView raw) {
@@ -182,12 +286,12 @@ QStringView IniFile::CleanValue(QStringView raw) {
 }
 
 bool IniFile::ReadValue(QStringView section, QStringView key, QStringView& value) const {
-    const Line* line = FindLine(section, key);
+    const Key* line = FindLine(section, key);
     if (!line)
         return false;
     QStringView k;
     QStringView rest;
-    splitKey(Text(*line), k, rest);
+    splitKey(Text(line->line), k, rest);
     value = CleanValue(rest);
     return true;
 }
@@ -252,61 +356,78 @@ bool IniFile::ReadBool(QStringView section, QStringView key, bool def) const {
 }
 
 bool IniFile::SectionExists(QStringView section) const {
-    return index_.contains(Name{trimmed(section)});
+    return FindSection(trimmed(section)) >= 0;
 }
 
-IniFile::Line IniFile::OwnLine(QString text) {
-    owned_.push_back(std::move(text));
-    return Line{0, 0, static_cast<int>(owned_.size() - 1), CrLf};
+IniFile::Span IniFile::Append(QStringView text) {
+    const Span span{text_.size() + added_.size(), text.size()};
+    added_ += text;
+    return span;
 }
 
-IniFile::Section& IniFile::SectionForWrite(QStringView section) {
-    const auto s = index_.constFind(Name{trimmed(section)});
-    if (s != index_.cend())
-        return sections_[static_cast<std::size_t>(*s)];
-    // Make sure the last line ends before the new header follows it.
-    for (auto it = sections_.rbegin(); it != sections_.rend(); ++it) {
-        if (!it->lines.empty()) {
-            if (it->lines.back().eol == 0)
-                it->lines.back().eol = CrLf;
-            break;
-        }
-    }
+int IniFile::Chain(int section, Span line) {
+    const int index = static_cast<int>(addedLines_.size());
+    addedLines_.push_back(AddedLine{line, -1});
+    Section& sec = sections_[static_cast<std::size_t>(section)];
+    if (sec.lastAdded >= 0)
+        addedLines_[static_cast<std::size_t>(sec.lastAdded)].next = index;
+    else
+        sec.firstAdded = index;
+    sec.lastAdded = index;
+    return index;
+}
+
+int IniFile::SectionForWrite(QStringView section) {
+    const int found = FindSection(trimmed(section));
+    if (found >= 0)
+        return found;
     lastSection_ = -2;
-    Section sec;
-    sec.lines.push_back(OwnLine(u'[' + section.toString() + u']'));
-    const QStringView header = owned_.back();
-    index_.insert(Name{trimmed(header.sliced(1, header.size() - 2))},
-                  static_cast<int>(sections_.size()));
-    sections_.push_back(std::move(sec));
-    return sections_.back();
+    const Span header = Append(u'[' + section.toString() + u']');
+    const QStringView inside = Text(header).sliced(1, header.length - 2);
+    const QStringView name = trimmed(inside);
+    // A written section goes at the end, after anything added to the sections read.
+    const int index = AddSection(
+        Span{header.start + 1 + (name.data() - inside.data()), name.size()}, text_.size());
+    Chain(index, header);
+    return index;
 }
 
 void IniFile::WriteString(QStringView section, QStringView key, QStringView value) {
     QString v = value.toString();
     v.replace(u'\r', u' ').replace(u'\n', u' ');
-    Section& sec = SectionForWrite(section);
-    const auto k = sec.keys.constFind(Name{trimmed(key)});
-    if (k != sec.keys.cend()) {
-        Line& line = sec.lines[static_cast<std::size_t>(*k)];
+    const int s = SectionForWrite(section);
+    const QStringView asked = trimmed(key);
+    const int k = FindKey(s, asked, keyHash(s, asked));
+    if (k >= 0) {
+        Key& entry = keys_[static_cast<std::size_t>(k)];
         QStringView oldKey;
         QStringView rest;
-        splitKey(Text(line), oldKey, rest);
-        const quint8 eol = line.eol;
-        line = OwnLine(oldKey.toString() + u'=' + v);
-        line.eol = eol;
+        splitKey(Text(entry.line), oldKey, rest);
+        const Span old = entry.line;
+        entry.line = Append(oldKey.toString() + u'=' + v);
+        if (entry.node == -1) {
+            replaced_.push_back(Replaced{old, entry.line});
+            entry.node = -2 - static_cast<int>(replaced_.size() - 1);
+        } else if (entry.node >= 0) {
+            addedLines_[static_cast<std::size_t>(entry.node)].line = entry.line;
+        } else {
+            replaced_[static_cast<std::size_t>(-2 - entry.node)].line = entry.line;
+        }
         return;
     }
-    const int at = sec.lastKeyLine + 1;
-    Line& before = sec.lines[static_cast<std::size_t>(at - 1)];
-    if (before.eol == 0)
-        before.eol = CrLf;
-    const Line line = OwnLine(key.toString() + u'=' + v);
-    sec.lines.insert(sec.lines.begin() + at, line);
-    // Every key line lies at or before lastKeyLine, so no indexed line moves.
-    const QStringView text = owned_.back();
-    sec.keys.insert(Name{trimmed(text.first(text.indexOf(u'=')))}, at);
-    sec.lastKeyLine = at;
+    const Span line = Append(key.toString() + u'=' + v);
+    const QStringView text = Text(line);
+    const QStringView name = trimmed(text.first(text.indexOf(u'=')));
+    const quint32 hash = keyHash(s, name);
+    const int node = Chain(s, line);
+    // A key holding '=' is indexed by its part before it, which may be a key already there:
+    // that name then leads to the new line.
+    int index = FindKey(s, name, hash);
+    if (index < 0)
+        index = AddKey(line, s, hash);
+    Key& entry = keys_[static_cast<std::size_t>(index)];
+    entry.line = line;
+    entry.node = node;
 }
 
 void IniFile::WriteInteger(QStringView section, QStringView key, qint32 value) {
@@ -318,13 +439,54 @@ void IniFile::WriteBool(QStringView section, QStringView key, bool value) {
 }
 
 QByteArray IniFile::ToBytes() const {
+    // The text as read, with replaced lines swapped in and added lines put at their sections'
+    // anchors; at one place, added lines come before a replaced line that starts there.
+    struct Edit {
+        qsizetype at;
+        int section; // >= 0: the section's added lines
+        int replaced;
+    };
+    std::vector<Edit> edits;
+    for (std::size_t s = 0; s < sections_.size(); ++s)
+        if (sections_[s].firstAdded >= 0)
+            edits.push_back(Edit{sections_[s].anchor, static_cast<int>(s), -1});
+    for (std::size_t r = 0; r < replaced_.size(); ++r)
+        edits.push_back(Edit{replaced_[r].original.start, -1, static_cast<int>(r)});
+    std::sort(edits.begin(), edits.end(), [](const Edit& a, const Edit& b) {
+        if (a.at != b.at)
+            return a.at < b.at;
+        if ((a.section >= 0) != (b.section >= 0))
+            return a.section >= 0;
+        return a.section < b.section;
+    });
+
+    const QStringView text = text_;
+    const qsizetype n = text.size();
+    // Lines added after a last line without a line end start on a line of their own.
+    bool needsEnd = n > 0 && text[n - 1] != u'\n' && text[n - 1] != u'\r';
     QByteArray out;
-    out.reserve(text_.size() + 64);
-    for (const Section& sec : sections_)
-        for (const Line& line : sec.lines) {
-            CodePage::AppendEncoded(out, Text(line));
-            CodePage::AppendEncoded(out, lineEnds[line.eol]);
+    out.reserve(n + added_.size() + 2 * qsizetype(addedLines_.size()) + 2);
+    qsizetype pos = 0;
+    for (const Edit& e : edits) {
+        CodePage::AppendEncoded(out, text.sliced(pos, e.at - pos));
+        pos = e.at;
+        if (e.section < 0) {
+            const Replaced& r = replaced_[static_cast<std::size_t>(e.replaced)];
+            CodePage::AppendEncoded(out, Text(r.line));
+            pos += r.original.length;
+            continue;
         }
+        if (e.at == n && needsEnd) {
+            CodePage::AppendEncoded(out, CrLf);
+            needsEnd = false;
+        }
+        for (int a = sections_[static_cast<std::size_t>(e.section)].firstAdded; a >= 0;
+             a = addedLines_[static_cast<std::size_t>(a)].next) {
+            CodePage::AppendEncoded(out, Text(addedLines_[static_cast<std::size_t>(a)].line));
+            CodePage::AppendEncoded(out, CrLf);
+        }
+    }
+    CodePage::AppendEncoded(out, text.sliced(pos));
     return out;
 }
 

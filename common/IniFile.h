@@ -2,9 +2,9 @@
 #pragma once
 
 #include <QByteArrayView>
-#include <QHash>
 #include <QString>
 #include <QStringView>
+#include <deque>
 #include <vector>
 
 // Section and key names compare without regard to letter case (Cyrillic too). Values come
@@ -53,40 +53,68 @@ public:
     static QStringView Trimmed(QStringView s);
 
 private:
-    // A name as it stands in the text (or as asked for); equal and hashed without letter case,
-    // so neither indexing nor a look-up copies or folds a string.
-    struct Name {
-        QStringView view;
-        bool operator==(const Name& other) const;
-    };
-    friend size_t qHash(const Name& name, size_t seed) noexcept;
-
-    // A line is a slice of the file's text, or, once written, one of the strings in owned_.
-    struct Line {
+    // A line's text: offsets below the size of the text as read lie in it, larger ones in the
+    // written text (less the size of the text as read).
+    struct Span {
         qsizetype start = 0;
         qsizetype length = 0;
-        int owned = -1;
-        quint8 eol = 0; // index into the line ends: none, CR LF, LF, CR
+    };
+    // Only the first section of each name and the first of each key in it are kept; lines
+    // themselves are never listed, so the index grows with the names, not with the lines.
+    struct Key {
+        Span line; // the line as it stands now
+        qint32 section = 0;
+        // Where the line is output once written: -1 in place in the text as read, n >= 0 the
+        // added line n, n <= -2 the replaced line -n-2.
+        qint32 node = -1;
     };
     struct Section {
-        std::vector<Line> lines; // lines[0] is the header, except in the part before any header
-        QHash<Name, int> keys;   // key -> index into lines (first occurrence)
-        int lastKeyLine = 0;
+        Span name;
+        // Where keys added to the section go: after the end of its last key line (or of its
+        // header), in the text as read; the end of the text for a written section.
+        qsizetype anchor = 0;
+        qint32 firstAdded = -1; // chain of added_ lines: a new header, then added keys
+        qint32 lastAdded = -1;
+    };
+    struct AddedLine {
+        Span line;
+        qint32 next = -1;
+    };
+    // A line of the text as read that is output as `line` instead.
+    struct Replaced {
+        Span original;
+        Span line;
+    };
+    // Open addressing: an entry's hash in the high half of a slot, its number plus one in the
+    // low half (0: a free slot), so a probe looks at entries only when the hashes are equal.
+    struct Slots {
+        std::vector<quint64> entries;
+        qsizetype used = 0;
     };
 
-    void Parse(QByteArrayView contents);
-    QStringView Text(const Line& line) const;
-    const Line* FindLine(QStringView section, QStringView key) const;
-    Section& SectionForWrite(QStringView section);
-    Line OwnLine(QString text);
+    void Parse();
+    QStringView Text(Span span) const;
+    QStringView SectionName(const Section& section) const;
+    QStringView KeyName(const Key& key) const;
+    int FindSection(QStringView name) const;
+    int FindKey(int section, QStringView name, quint32 hash) const;
+    const Key* FindLine(QStringView section, QStringView key) const;
+    int AddSection(Span name, qsizetype anchor);
+    int AddKey(Span line, int section, quint32 hash);
+    int SectionForWrite(QStringView section);
+    Span Append(QStringView text);
+    int Chain(int section, Span line);
+    static void Insert(Slots& table, quint32 hash, quint32 entry);
 
     QString path_;
-    QString text_; // the file's text as read; never changed, since names point into it
-    // Written lines. Strings are only ever added, never changed or dropped, as names of the
-    // index point into them.
-    std::vector<QString> owned_;
-    std::vector<Section> sections_; // sections_[0] holds the lines before the first header
-    QHash<Name, int> index_;        // section name -> first section with that name
+    QString text_;  // the file's text as read; never changed
+    QString added_; // written lines, only ever appended to
+    std::deque<Section> sections_;
+    std::deque<Key> keys_;
+    std::vector<AddedLine> addedLines_;
+    std::vector<Replaced> replaced_;
+    Slots sectionSlots_;
+    Slots keySlots_;
     // Readers take many keys of one section in a row: the section found last, by the name it
     // was asked for exactly. Forgotten when a section is added; so reading is single-threaded.
     mutable QString lastSectionName_;

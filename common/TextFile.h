@@ -7,7 +7,8 @@
 
 // Collects the text in memory; Close() puts it on disk in one step: a temporary file in the
 // same folder, flushed and renamed over the target, so a failure leaves any earlier file whole.
-// A target that exists and is no regular file (a device, a pipe) is written directly.
+// Links are followed to the end of their chain. A target that exists and is no regular file
+// (a device, a pipe) is written directly, never waiting for a reader that is not there.
 class TextFile {
 public:
     explicit TextFile(QString path);
@@ -21,10 +22,11 @@ public:
     // Raises EInOutError with the code of the first failure; the target is then unchanged.
     void Close();
 
-    // Creates the file or cuts it to zero length. Raises EInOutError.
+    // Creates the file or cuts it to zero length, without waiting on a pipe. Raises EInOutError.
     static void Empty(const QString& path);
 
-    // Writes `bytes` as the whole new content of `path` (see Close). Raises EInOutError.
+    // Writes `bytes` as the whole new content of `path` (see Close). Raises EInOutError. Once
+    // the file is replaced, temporary files that interrupted saves of it left are removed.
     static void Replace(const QString& path, QByteArrayView bytes);
 
     // The whole content of a file; a missing or unreadable file gives no bytes.

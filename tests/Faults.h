@@ -1,5 +1,5 @@
 // Ways to make a write fail on purpose: a disk that fills up, a folder that refuses writes,
-// a folder on a file system with no room left.
+// a folder on a file system with no room left, a named pipe that nobody reads.
 #pragma once
 
 #include <QDir>
@@ -8,9 +8,17 @@
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <csignal>
+#include <fcntl.h>
+#include <mutex>
 #include <optional>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <thread>
 #include <unistd.h>
 
 // While alive, files of this process cannot grow past `bytes`: a write beyond fails as on a
@@ -35,6 +43,16 @@ private:
     rlimit old_{};
     void (*previous_)(int) = nullptr;
 };
+
+// Sets a file's times `seconds` into the past (of a link: the link's own), as if it had been
+// left there that long ago.
+inline bool Backdate(const QString& path, int seconds) {
+    timeval times[2]{};
+    gettimeofday(&times[0], nullptr);
+    times[0].tv_sec -= seconds;
+    times[1] = times[0];
+    return ::lutimes(QFile::encodeName(path).constData(), times) == 0;
+}
 
 // Files to put into a folder: name, content.
 using FolderFiles = QList<QPair<QString, QByteArray>>;
@@ -146,7 +164,66 @@ private:
     bool ok_ = false;
 };
 
-enum class Fault { MissingFolder, ReadOnly, FileSizeLimit, FullDisk };
+// A named pipe (FIFO) with no reader. Should a write to it block after all, a reader turns up
+// after a few seconds and drains it, so that a test fails (Blocked() is then true) instead of
+// hanging. Ok() is false where no FIFO can be made.
+class FifoWithoutReader {
+public:
+    explicit FifoWithoutReader(const QString& path) : path_(QFile::encodeName(path)) {
+        ok_ = ::mkfifo(path_.constData(), 0666) == 0;
+        if (ok_)
+            watchdog_ = std::thread([this] { Watch(); });
+    }
+    ~FifoWithoutReader() {
+        {
+            const std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        if (watchdog_.joinable())
+            watchdog_.join();
+    }
+    FifoWithoutReader(const FifoWithoutReader&) = delete;
+    FifoWithoutReader& operator=(const FifoWithoutReader&) = delete;
+
+    bool Ok() const { return ok_; }
+    bool Blocked() const { return blocked_; }
+
+    static bool IsFifo(const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 && S_ISFIFO(st.st_mode);
+    }
+
+private:
+    void Watch() {
+        std::unique_lock lock(mutex_);
+        if (wake_.wait_for(lock, std::chrono::seconds(5), [this] { return done_; }))
+            return;
+        blocked_ = true;
+        const int fd = ::open(path_.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        char buffer[1 << 16];
+        while (!done_) {
+            lock.unlock();
+            while (fd >= 0 && ::read(fd, buffer, sizeof buffer) > 0) {
+            }
+            lock.lock();
+            wake_.wait_for(lock, std::chrono::milliseconds(50), [this] { return done_; });
+        }
+        if (fd >= 0)
+            ::close(fd);
+    }
+
+    QByteArray path_;
+    bool ok_ = false;
+    std::atomic<bool> blocked_{false};
+    bool done_ = false;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread watchdog_;
+};
+
+// Fifo: the last of the folder's files is a FIFO with no reader instead.
+enum class Fault { MissingFolder, ReadOnly, FileSizeLimit, FullDisk, Fifo };
 Q_DECLARE_METATYPE(Fault)
 
 // One fault on one folder, on from construction until Lift(); the file size limit holds only
@@ -160,6 +237,16 @@ public:
             return;
         }
         // The same files are there once the fault is lifted.
+        if (fault == Fault::Fifo) {
+            ok_ = !files.isEmpty() && QDir().mkpath(folder) &&
+                  faults_detail::WriteFiles(folder, files.mid(0, files.size() - 1));
+            if (ok_) {
+                fifoFile_ = files.constLast();
+                QFile::remove(folder + u'/' + fifoFile_.first);
+                ok_ = fifo_.emplace(folder + u'/' + fifoFile_.first).Ok();
+            }
+            return;
+        }
         ok_ = QDir().mkpath(folder) && faults_detail::WriteFiles(folder, files);
         if (fault == Fault::ReadOnly)
             ok_ = readOnly_.emplace(folder, files).Ok() && ok_;
@@ -167,6 +254,8 @@ public:
             ok_ = full_.emplace(folder, files).Ok() && ok_;
     }
     bool Ok() const { return ok_; }
+    // True when a write blocked on the FIFO until the watchdog read it.
+    bool Blocked() const { return fifo_ && fifo_->Blocked(); }
 
     template <class Command> void During(Command&& command) {
         std::optional<DiskFullAfter> limit;
@@ -183,6 +272,11 @@ public:
     void Lift() {
         readOnly_.reset();
         full_.reset();
+        if (fifo_) {
+            fifo_.reset();
+            QFile::remove(folder_ + u'/' + fifoFile_.first);
+            faults_detail::WriteFiles(folder_, {fifoFile_});
+        }
         if (fault_ == Fault::MissingFolder)
             QDir().mkpath(folder_);
     }
@@ -193,4 +287,6 @@ private:
     bool ok_ = false;
     std::optional<ReadOnlyFolder> readOnly_;
     std::optional<FullFolder> full_;
+    std::optional<FifoWithoutReader> fifo_;
+    QPair<QString, QByteArray> fifoFile_;
 };

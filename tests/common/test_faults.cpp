@@ -86,6 +86,13 @@ void TestFaults::killedSaveLeavesOldOrNewFile() {
         QVERIFY2(now == QByteArray(size, 'A') || now == QByteArray(size, 'B'),
                  "the file mixes two saves");
     }
+    // The next save removes what the killed ones left behind, once old enough to be no save
+    // under way.
+    for (const QString& name : FolderFault::Listing(dir.path()))
+        QVERIFY(Backdate(dir.filePath(name), 60));
+    TextFile::Replace(path, "last");
+    QCOMPARE(FolderFault::Listing(dir.path()), QStringList{QStringLiteral("t.tour")});
+    QCOMPARE(TextFile::ReadAll(path), QByteArray("last"));
 }
 
 QTEST_GUILESS_MAIN(TestFaults)

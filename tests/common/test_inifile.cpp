@@ -7,6 +7,77 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+// Every allocation through operator new is counted, so a test can see how much memory the
+// index of a file takes at its peak (the text itself is Qt's, allocated apart).
+namespace {
+
+std::atomic<qint64> liveBytes{0};
+std::atomic<qint64> peakBytes{0};
+constexpr std::size_t kHeader = 16; // keeps the alignment malloc gives
+
+void* countedNew(std::size_t n) noexcept {
+    auto* p = static_cast<char*>(std::malloc(n + kHeader));
+    if (!p)
+        return nullptr;
+    *reinterpret_cast<std::size_t*>(p) = n;
+    const qint64 live = liveBytes += qint64(n);
+    qint64 peak = peakBytes.load();
+    while (live > peak && !peakBytes.compare_exchange_weak(peak, live)) {
+    }
+    return p + kHeader;
+}
+
+void countedDelete(void* q) noexcept {
+    if (!q)
+        return;
+    char* p = static_cast<char*>(q) - kHeader;
+    liveBytes -= qint64(*reinterpret_cast<std::size_t*>(p));
+    std::free(p);
+}
+
+void* countedNewOrThrow(std::size_t n) {
+    void* p = countedNew(n);
+    if (!p)
+        throw std::bad_alloc();
+    return p;
+}
+
+} // namespace
+
+void* operator new(std::size_t n) {
+    return countedNewOrThrow(n);
+}
+void* operator new[](std::size_t n) {
+    return countedNewOrThrow(n);
+}
+void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
+    return countedNew(n);
+}
+void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
+    return countedNew(n);
+}
+void operator delete(void* p) noexcept {
+    countedDelete(p);
+}
+void operator delete[](void* p) noexcept {
+    countedDelete(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    countedDelete(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    countedDelete(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    countedDelete(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    countedDelete(p);
+}
 
 namespace {
 
@@ -31,6 +102,10 @@ private slots:
     void writeCreatesFileAndSection();
     void writeFailureNamesThePath();
     void everyByteRoundTrips();
+    void writesGoWhereTheyBelong_data();
+    void writesGoWhereTheyBelong();
+    void indexGrowsWithNamesOnly_data();
+    void indexGrowsWithNamesOnly();
 };
 
 void TestIniFile::readString_data() {
@@ -217,6 +292,99 @@ void TestIniFile::everyByteRoundTrips() {
     ini.WriteString(u"S", u"K2", ini.ReadString(u"S", u"K", QString()));
     QVERIFY(ini.ToBytes().contains("K2=" + all + "\r\n"));
     QCOMPARE(CodePage::Encode(CodePage::Decode(all)), all);
+}
+
+void TestIniFile::writesGoWhereTheyBelong_data() {
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QStringList>("writes"); // section|key|value
+    QTest::addColumn<QByteArray>("after");
+    QTest::newRow("first section of a name")
+        << QByteArray("[A]\nk=1\n[B]\n[a]\nk=4\n") << QStringList{"a|K|5", "a|j|6"}
+        << QByteArray("[A]\nk=5\nj=6\r\n[B]\n[a]\nk=4\n");
+    QTest::newRow("first key of a name")
+        << QByteArray("[A]\nk=1\nk=2\n") << QStringList{"A|k|3", "A|k|4"}
+        << QByteArray("[A]\nk=4\nk=2\n");
+    QTest::newRow("added keys in order, after the last key")
+        << QByteArray("[A]\rk=1\r;c\r[B]\r") << QStringList{"A|x|1", "A|y|2", "A|x|3"}
+        << QByteArray("[A]\rk=1\rx=3\r\ny=2\r\n;c\r[B]\r");
+    QTest::newRow("empty section gets keys after its header")
+        << QByteArray("[A]\r\n\r\n[B]") << QStringList{"A|k|1", "B|k|2"}
+        << QByteArray("[A]\r\nk=1\r\n\r\n[B]\r\nk=2\r\n");
+    QTest::newRow("no line end at the end")
+        << QByteArray("[A]\nk=1") << QStringList{"A|k|2", "N|x|1", "A|j|3", "N|y|2"}
+        << QByteArray("[A]\nk=2\r\nj=3\r\n[N]\r\nx=1\r\ny=2\r\n");
+    QTest::newRow("keys before any section stay text")
+        << QByteArray("k=1\n") << QStringList{"|k|2"} << QByteArray("k=1\n[]\r\nk=2\r\n");
+    QTest::newRow("empty file") << QByteArray() << QStringList{"S|k|1", "T|k|2", "S|j|3"}
+                                << QByteArray("[S]\r\nk=1\r\nj=3\r\n[T]\r\nk=2\r\n");
+}
+
+void TestIniFile::writesGoWhereTheyBelong() {
+    QFETCH(QByteArray, before);
+    QFETCH(QStringList, writes);
+    QFETCH(QByteArray, after);
+    IniFile ini(QStringLiteral("x.ini"), before);
+    for (const QString& w : std::as_const(writes)) {
+        const QStringList p = w.split(u'|');
+        ini.WriteString(p[0], p[1], p[2]);
+        QCOMPARE(ini.ReadString(p[0], p[1], QString()), p[2]);
+    }
+    QCOMPARE(ini.ToBytes(), after);
+    const IniFile back(QStringLiteral("x.ini"), after);
+    for (const QString& w : std::as_const(writes)) {
+        const QStringList p = w.split(u'|');
+        if (!p[0].isEmpty() || before.isEmpty())
+            QCOMPARE(back.ReadString(p[0], p[1], QString()), ini.ReadString(p[0], p[1], QString()));
+    }
+}
+
+void TestIniFile::indexGrowsWithNamesOnly_data() {
+    QTest::addColumn<QByteArray>("unit"); // '#' stands for a running number
+    QTest::addColumn<int>("perByte");     // index bytes allowed per byte of the file
+    QTest::addColumn<QString>("section"); // a look-up after reading, and what it gives
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    // Repeated names and lines that are no keys take no room in the index at all. The file
+    // starts with an empty [A], so a later [A] is no first section of its name.
+    QTest::newRow("one section over and over") << QByteArray("[A]\r\n1=1\r\n") << 0 << "a"
+                                               << "1"
+                                               << "none";
+    QTest::newRow("bare CR line ends") << QByteArray("\r") << 0 << "A"
+                                       << "1"
+                                       << "none";
+    QTest::newRow("blank and comment lines") << QByteArray("\n;#=1\n  \n") << 0 << "A"
+                                             << "1"
+                                             << "none";
+    QTest::newRow("one key over and over") << QByteArray("k=#\r\n") << 0 << "A"
+                                           << "K"
+                                           << "0";
+    // Distinct names: a few dozen bytes per name, in one table for the whole file.
+    QTest::newRow("distinct sections") << QByteArray("[S#]\r\n#=1\r\n") << 8 << "s30000"
+                                       << "30000"
+                                       << "1";
+    QTest::newRow("distinct keys") << QByteArray("#=x#\r\n") << 8 << "A"
+                                   << "70000"
+                                   << "x70000";
+}
+
+void TestIniFile::indexGrowsWithNamesOnly() {
+    QFETCH(QByteArray, unit);
+    QFETCH(int, perByte);
+    QFETCH(QString, section);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QByteArray file = "[A]\r\n";
+    for (int n = 0; file.size() < (1 << 20); ++n)
+        file += QByteArray(unit).replace('#', QByteArray::number(n));
+    const qint64 before = liveBytes.load();
+    peakBytes = before;
+    const IniFile ini(QStringLiteral("x.ini"), file);
+    const qint64 index = peakBytes.load() - before;
+    QVERIFY2(index <= perByte * file.size() + (64 << 10),
+             qPrintable(QStringLiteral("the index took %1 bytes for %2 bytes of file")
+                            .arg(index)
+                            .arg(file.size())));
+    QCOMPARE(ini.ReadString(section, key, QStringLiteral("none")), value);
 }
 
 QTEST_APPLESS_MAIN(TestIniFile)

@@ -1,4 +1,5 @@
 // Text-file output: whole-file replacement and the I/O error codes of its failures.
+#include "../Faults.h"
 #include "Exception.h"
 #include "TextFile.h"
 
@@ -7,8 +8,18 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+namespace {
+
+QStringList listing(const QString& folder) {
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
+}
+
+} // namespace
 
 class TestTextFile : public QObject {
     Q_OBJECT
@@ -19,6 +30,11 @@ private slots:
     void messages();
     void replaceWritesWholeFileAndKeepsMode();
     void replaceFollowsLink();
+    void replaceFollowsLinkChain_data();
+    void replaceFollowsLinkChain();
+    void fifoWithReaderGetsTheBytes();
+    void leftoversOfThisTargetOnly_data();
+    void leftoversOfThisTargetOnly();
     void emptyCreatesOrCuts();
 };
 
@@ -30,6 +46,8 @@ void TestTextFile::failures_data() {
     QTest::newRow("file as folder") << "file/out.txt" << 3 << "Invalid filename";
     QTest::newRow("folder as file") << "dir" << 5 << "File access denied";
     QTest::newRow("disk full") << "/dev/full" << 101 << "Disk full";
+    // Opened without waiting: nobody reads the pipe, so the write is refused at once.
+    QTest::newRow("fifo without reader") << "fifo" << 5 << "File access denied";
 }
 
 void TestTextFile::failures() {
@@ -42,6 +60,9 @@ void TestTextFile::failures() {
     f.close();
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dir")));
     const QString target = path.startsWith(u'/') ? path : dir.filePath(path);
+    std::optional<FifoWithoutReader> fifo;
+    if (path == u"fifo" && !fifo.emplace(target).Ok())
+        QSKIP("no FIFO can be made here");
     TextFile out(target);
     out.WriteLn(u"line");
     try {
@@ -51,6 +72,7 @@ void TestTextFile::failures() {
         QCOMPARE(e.code(), code);
         QCOMPARE(e.message(), message);
     }
+    QVERIFY2(!fifo || !fifo->Blocked(), "the write waited for a reader of the pipe");
 }
 
 void TestTextFile::messages_data() {
@@ -60,6 +82,8 @@ void TestTextFile::messages_data() {
     QTest::newRow("EROFS") << EROFS << "File access denied";
     QTest::newRow("ENOSPC") << ENOSPC << "Disk full";
     QTest::newRow("ENOENT") << ENOENT << "Invalid filename";
+    QTest::newRow("ENXIO") << ENXIO << "File access denied";
+    QTest::newRow("ELOOP") << ELOOP << "Invalid filename";
     QTest::newRow("EIO") << EIO << QStringLiteral("I/O error %1").arg(EIO);
 }
 
@@ -98,6 +122,135 @@ void TestTextFile::replaceFollowsLink() {
     QCOMPARE(TextFile::ReadAll(real), QByteArray("b"));
 }
 
+void TestTextFile::replaceFollowsLinkChain_data() {
+    // Links as name -> target, made in this order in a temporary folder; the save goes to
+    // "links/out". Relative targets are relative to the folder of the link that holds them.
+    QTest::addColumn<QStringList>("links");
+    QTest::addColumn<QString>("replaced"); // the file that gets the bytes; empty: none
+    QTest::addColumn<int>("code");         // of the error raised, or 0
+    QTest::newRow("one link") << QStringList{"links/out -> ../real/c.txt"} << "real/c.txt" << 0;
+    QTest::newRow("two links") << QStringList{"links/out -> ../b.txt", "b.txt -> real/c.txt"}
+                               << "real/c.txt" << 0;
+    QTest::newRow("absolute, then relative")
+        << QStringList{"links/out -> @/b.txt", "b.txt -> real/c.txt"} << "real/c.txt" << 0;
+    QTest::newRow("three links, one to a folder")
+        << QStringList{"links/out -> ../b.txt", "b.txt -> to-real/c.txt", "to-real -> real"}
+        << "real/c.txt" << 0;
+    QTest::newRow("chain ends nowhere yet")
+        << QStringList{"links/out -> ../b.txt", "b.txt -> real/new.txt"} << "real/new.txt" << 0;
+    QTest::newRow("loop") << QStringList{"links/out -> ../b.txt", "b.txt -> links/out"} << "" << 3;
+    QTest::newRow("link to itself") << QStringList{"links/out -> out"} << "" << 3;
+}
+
+void TestTextFile::replaceFollowsLinkChain() {
+    QFETCH(QStringList, links);
+    QFETCH(QString, replaced);
+    QFETCH(int, code);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("real")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("links")));
+    const QString real = dir.filePath(QStringLiteral("real/c.txt"));
+    TextFile::Replace(real, "old");
+    for (const QString& link : std::as_const(links)) {
+        const QStringList parts = link.split(QStringLiteral(" -> "));
+        QString target = parts[1];
+        target.replace(u'@', dir.path());
+        QVERIFY(::symlink(QFile::encodeName(target).constData(),
+                          QFile::encodeName(dir.filePath(parts[0])).constData()) == 0);
+    }
+    const QStringList before = listing(dir.path()) + listing(dir.filePath(QStringLiteral("real")));
+    try {
+        TextFile::Replace(dir.filePath(QStringLiteral("links/out")), "new");
+        QCOMPARE(0, code);
+    } catch (const EInOutError& e) {
+        QCOMPARE(e.code(), code);
+    }
+    // Every link is still a link; only the file at the end of the chain has changed.
+    for (const QString& link : std::as_const(links))
+        QVERIFY(QFileInfo(dir.filePath(link.split(QStringLiteral(" -> "))[0])).isSymLink());
+    QCOMPARE(TextFile::ReadAll(real), QByteArray(replaced == u"real/c.txt" ? "new" : "old"));
+    if (!replaced.isEmpty())
+        QCOMPARE(TextFile::ReadAll(dir.filePath(replaced)), QByteArray("new"));
+    QStringList after = before;
+    if (replaced == u"real/new.txt")
+        after << QStringLiteral("new.txt");
+    QCOMPARE(listing(dir.path()) + listing(dir.filePath(QStringLiteral("real"))), after);
+}
+
+void TestTextFile::fifoWithReaderGetsTheBytes() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fifo"));
+    FifoWithoutReader fifo(path);
+    if (!fifo.Ok())
+        QSKIP("no FIFO can be made here");
+    const int reader = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK);
+    QVERIFY(reader >= 0);
+    TextFile::Replace(path, "to the reader");
+    char buffer[64] = {};
+    const ssize_t got = ::read(reader, buffer, sizeof buffer);
+    ::close(reader);
+    QCOMPARE(QByteArray(buffer, int(got)), QByteArray("to the reader"));
+    QVERIFY(FifoWithoutReader::IsFifo(path));
+    QVERIFY(!fifo.Blocked());
+}
+
+void TestTextFile::leftoversOfThisTargetOnly_data() {
+    // A file beside the target "t.tour" before a save of it, and whether the save removes it.
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("ageSeconds");
+    QTest::addColumn<bool>("locked"); // held by a save still under way
+    QTest::addColumn<bool>("removed");
+    QTest::newRow("leftover") << ".t.tour.k3x9a1.tmp" << 60 << false << true;
+    QTest::newRow("leftover, one digit") << ".t.tour.0.tmp" << 3600 << false << true;
+    QTest::newRow("leftover of another save under way")
+        << ".t.tour.k3x9a1.tmp" << 60 << true << false;
+    QTest::newRow("just made by another save") << ".t.tour.k3x9a1.tmp" << 0 << false << false;
+    QTest::newRow("another file's") << ".t.k3x9a1.tmp" << 60 << false << false;
+    QTest::newRow("another file's, same start") << ".t.tour.bak.k3x9a1.tmp" << 60 << false << false;
+    QTest::newRow("upper case") << ".t.tour.K3X9A1.tmp" << 60 << false << false;
+    QTest::newRow("no number") << ".t.tour..tmp" << 60 << false << false;
+    QTest::newRow("number too long") << ".t.tour.k3x9a1zz.tmp" << 60 << false << false;
+    QTest::newRow("not hidden") << "t.tour.k3x9a1.tmp" << 60 << false << false;
+    QTest::newRow("other ending") << ".t.tour.k3x9a1.tmp~" << 60 << false << false;
+    QTest::newRow("a folder") << ".t.tour.d1r.tmp/" << 60 << false << false;
+    QTest::newRow("a link") << ".t.tour.l1nk.tmp@" << 60 << false << false;
+}
+
+void TestTextFile::leftoversOfThisTargetOnly() {
+    QFETCH(QString, name);
+    QFETCH(int, ageSeconds);
+    QFETCH(bool, locked);
+    QFETCH(bool, removed);
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("t.tour"));
+    TextFile::Replace(target, "earlier");
+    const QString other = dir.filePath(QStringLiteral("other.txt"));
+    TextFile::Replace(other, "other");
+    QString path = dir.filePath(name);
+    if (name.endsWith(u'/')) {
+        path.chop(1);
+        QVERIFY(QDir().mkdir(path));
+    } else if (name.endsWith(u'@')) {
+        path.chop(1);
+        QVERIFY(QFile::link(other, path));
+    } else {
+        TextFile::Replace(path, "half a save");
+    }
+    QVERIFY(Backdate(path, ageSeconds));
+    int lock = -1;
+    if (locked) {
+        lock = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+        QVERIFY(lock >= 0 && ::flock(lock, LOCK_EX) == 0);
+    }
+    TextFile::Replace(target, "new");
+    if (lock >= 0)
+        ::close(lock);
+    QCOMPARE(TextFile::ReadAll(target), QByteArray("new"));
+    QCOMPARE(QFileInfo::exists(path) || QFileInfo(path).isSymLink(), !removed);
+    QCOMPARE(TextFile::ReadAll(other), QByteArray("other"));
+    QCOMPARE(listing(dir.path()).size(), removed ? 2 : 3);
+}
+
 void TestTextFile::emptyCreatesOrCuts() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Temp.tmp"));
@@ -106,6 +259,19 @@ void TestTextFile::emptyCreatesOrCuts() {
     TextFile::Replace(path, "data");
     TextFile::Empty(path);
     QCOMPARE(QFileInfo(path).size(), 0);
+
+    // A pipe that nobody reads is refused at once instead of waiting for a reader.
+    const QString fifoPath = dir.filePath(QStringLiteral("fifo"));
+    FifoWithoutReader fifo(fifoPath);
+    if (!fifo.Ok())
+        QSKIP("no FIFO can be made here");
+    try {
+        TextFile::Empty(fifoPath);
+        QFAIL("no error raised");
+    } catch (const EInOutError& e) {
+        QCOMPARE(e.message(), QStringLiteral("File access denied"));
+    }
+    QVERIFY(!fifo.Blocked());
 }
 
 QTEST_APPLESS_MAIN(TestTextFile)

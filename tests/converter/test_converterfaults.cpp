@@ -76,6 +76,10 @@ void TestConverterFaults::failedWrite_data() {
     QTest::newRow("settings, read-only") << Write::Settings << Fault::ReadOnly << ini;
     QTest::newRow("settings, size limit") << Write::Settings << Fault::FileSizeLimit << ini;
     QTest::newRow("settings, full disk") << Write::Settings << Fault::FullDisk << ini;
+    // A named pipe that nobody reads: refused at once, the program never waits for a reader.
+    QTest::newRow("output, fifo") << Write::Output << Fault::Fifo
+                                  << QStringLiteral("File access denied");
+    QTest::newRow("settings, fifo") << Write::Settings << Fault::Fifo << ini;
 }
 
 void TestConverterFaults::failedWrite() {
@@ -124,10 +128,13 @@ void TestConverterFaults::failedWrite() {
         const QStringList listed = FolderFault::Listing(folder);
         on.During(command);
 
+        QVERIFY2(!on.Blocked(), "the write waited for a reader of the pipe");
         QCOMPARE(modal.Messages().size(), 1u);
         QCOMPARE(Describe(modal.Messages()[0]), ErrorBox(message));
         QCOMPARE(FolderFault::Listing(folder), listed);
-        if (fault == Fault::MissingFolder)
+        if (fault == Fault::Fifo)
+            QVERIFY(FifoWithoutReader::IsFifo(target));
+        else if (fault == Fault::MissingFolder)
             QVERIFY(!QFileInfo::exists(target));
         else
             QCOMPARE(TextFile::ReadAll(target), earlier);

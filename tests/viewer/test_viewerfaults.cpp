@@ -136,6 +136,11 @@ void TestViewerFaults::failedWrite_data() {
     QTest::newRow("settings, read-only") << Write::Settings << Fault::ReadOnly << true << ini;
     QTest::newRow("settings, size limit") << Write::Settings << Fault::FileSizeLimit << true << ini;
     QTest::newRow("settings, full disk") << Write::Settings << Fault::FullDisk << true << ini;
+    // A named pipe that nobody reads: refused at once, the program never waits for a reader.
+    QTest::newRow("save, fifo") << Write::Save << Fault::Fifo << true << denied;
+    QTest::newRow("autosave, fifo") << Write::Autosave << Fault::Fifo << true << denied;
+    QTest::newRow("exit, fifo") << Write::Exit << Fault::Fifo << true << denied;
+    QTest::newRow("settings, fifo") << Write::Settings << Fault::Fifo << true << ini;
 }
 
 void TestViewerFaults::failedWrite() {
@@ -204,10 +209,13 @@ void TestViewerFaults::failedWrite() {
         const QStringList listed = FolderFault::Listing(folder);
         on.During(command);
 
+        QVERIFY2(!on.Blocked(), "the write waited for a reader of the pipe");
         QCOMPARE(reports().size(), 1u);
         QCOMPARE(Describe(reports()[0]), ErrorBox(message));
         QCOMPARE(FolderFault::Listing(folder), listed);
-        if (earlier)
+        if (fault == Fault::Fifo)
+            QVERIFY(FifoWithoutReader::IsFifo(target));
+        else if (earlier)
             QCOMPARE(TextFile::ReadAll(target), earlierBytes);
         else
             QVERIFY(!QFileInfo::exists(target));
