@@ -289,6 +289,33 @@ void TStringGrid::updateGeometries() {
         horizontalHeader()->length() - viewport()->width() <=
             style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, verticalScrollBar()))
         across->setRange(0, 0);
+    if (ShowWholeFirstCells())
+        viewport()->update();
+}
+
+// At the end of its range the view lines the last row up with its bottom edge, which leaves
+// part of a row under the header row; like the designed grid, show whole rows (and columns)
+// from the top and leave the rest blank. True when that moved the cells.
+bool TStringGrid::ShowWholeFirstCells() {
+    bool moved = false;
+    const auto align = [&moved](const QScrollBar* bar, QHeaderView* header) {
+        if (bar->maximum() > 0 && bar->value() == bar->maximum()) {
+            const int before = header->offset();
+            header->setOffsetToSectionPosition(bar->value());
+            moved = moved || header->offset() != before;
+        }
+    };
+    if (verticalScrollMode() == ScrollPerItem)
+        align(verticalScrollBar(), verticalHeader());
+    if (horizontalScrollMode() == ScrollPerItem)
+        align(horizontalScrollBar(), horizontalHeader());
+    return moved;
+}
+
+void TStringGrid::scrollContentsBy(int dx, int dy) {
+    QTableView::scrollContentsBy(dx, dy);
+    if (ShowWholeFirstCells())
+        viewport()->update();
 }
 
 void TStringGrid::changeEvent(QEvent* event) {

@@ -61,10 +61,12 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
     void changeEvent(QEvent* event) override;
 
 private:
     void HideFixedCells();
+    bool ShowWholeFirstCells();
     void FixedCellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     struct CellText;
     const CellText& Text(const QString& text, int fixedRoom) const;

@@ -414,6 +414,10 @@ void TestLayout::fixedCellsStayWhenScrolled() {
     const QRect current = grid->visualRect(grid->currentIndex());
     QVERIFY(grid->viewport()->rect().contains(current.topLeft()));
     QVERIFY(current.bottom() < view.height());
+    // Whole rows and columns from the top left, as in the designed grid: none is cut in part
+    // under the header row or the place column.
+    const QRect topLeft = grid->visualRect(grid->indexAt(QPoint(0, 0)));
+    QCOMPARE(topLeft.topLeft(), QPoint(0, 0));
 
     const QImage shot = grid->grab().toImage();
     const QImage full = all->grab().toImage();
