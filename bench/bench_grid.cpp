@@ -105,7 +105,9 @@ int main(int argc, char* argv[]) {
         if (args.size() >= 7)
             grid->scrollTo(m->index(args.at(5).toInt(), args.at(6).toInt()));
         QApplication::processEvents();
-        const bool saved = grid->grab().toImage().save(args.at(2));
+        // Taken from the window, as the screen shows it (the window is opaque).
+        const QRect area(grid->mapTo(&window, QPoint(0, 0)), grid->size());
+        const bool saved = window.grab(area).toImage().save(args.at(2));
         FrmMain = nullptr;
         return saved ? 0 : 1;
     }
