@@ -4,7 +4,7 @@
 #include "CodePage.h"
 #include "StringGridModel.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGlyphRun>
 #include <QHeaderView>
@@ -61,29 +61,12 @@ QFont FitFixedFont(QFont font, const QString& text, int room) {
     return font;
 }
 
-// Fixed cells in cream for the cells that still go through the delegate (the current one and
-// the one under the mouse); editors that take only what the code page can hold.
+// Editors that take only what the code page can hold. Of the cells, the grid has only the
+// current one and the one under the mouse drawn by the delegate, for the style's focus frame
+// and hover look; fixed cells never come here.
 class GridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
-
-    void paint(QPainter* painter, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        const bool fixed = index.row() == 0 || index.column() == 0;
-        if (!fixed) {
-            QStyledItemDelegate::paint(painter, option, index);
-            return;
-        }
-        painter->fillRect(option.rect, kCream);
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        const QWidget* widget = option.widget;
-        QStyle* style = widget ? widget->style() : QApplication::style();
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-        opt.font = FitFixedFont(opt.font, opt.text, opt.rect.width() - 2 * margin);
-        opt.fontMetrics = QFontMetrics(opt.font);
-        style->drawControl(QStyle::CE_ItemViewItem, &opt, painter, widget);
-    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
@@ -127,7 +110,6 @@ protected:
             return;
         if (last == -1)
             last = count() - 1;
-        p.setFont(grid_->font());
         std::vector<int> ends;
         for (int v = first; v <= last; ++v) {
             const int i = logicalIndex(v);
@@ -160,7 +142,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
     void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
-    // The wheel over the place column scrolls the teams, as it does over the table.
+    // The wheel over fixed cells scrolls the teams, as it does over the table.
     void wheelEvent(QWheelEvent* event) override {
         QCoreApplication::sendEvent(grid_->verticalScrollBar(), event);
     }
@@ -183,7 +165,6 @@ protected:
         if (grid_->Cells()->RowCount() == 0 || grid_->Cells()->ColCount() == 0)
             return;
         const int gridSize = grid_->showGrid() ? 1 : 0;
-        p.setFont(grid_->font());
         grid_->PaintFixedCell(p, rect().adjusted(0, 0, -gridSize, -gridSize), 0, 0);
         if (!gridSize)
             return;
