@@ -23,11 +23,19 @@ namespace {
 
 constexpr int kRuns = 25;
 
-// The processor time of this thread, so that other work on the machine does not count.
+// The processor time of this thread, so that other work on the machine does not count (the
+// wall clock where the system offers no such clock).
 double threadMs() {
+#ifdef CLOCK_THREAD_CPUTIME_ID
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+#else
+    static QElapsedTimer wall;
+    if (!wall.isValid())
+        wall.start();
+    return static_cast<double>(wall.nsecsElapsed()) / 1e6;
+#endif
 }
 
 struct Figures {
