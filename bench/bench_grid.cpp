@@ -134,6 +134,11 @@ int main(int argc, char* argv[]) {
               window.SGd->verticalScrollBar()->setValue(0);
               window.SGd->viewport()->repaint();
           }));
+    // What the same repaint costs with the team rows empty: the part no cell text takes.
+    window.SGd->verticalScrollBar()->setValue(0);
+    window.SetUpTable();
+    QApplication::processEvents();
+    print("repaint, team rows empty", measure([&] { window.SGd->viewport()->repaint(); }));
     FrmMain = nullptr;
     return 0;
 }
