@@ -3,10 +3,13 @@
 #pragma once
 
 #include <QColor>
+#include <QHash>
 #include <QLabel>
 #include <QTableView>
 #include <QValidator>
+#include <memory>
 
+class QHeaderView;
 class QLineEdit;
 class QToolButton;
 class StringGridModel;
@@ -31,8 +34,10 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
 };
 
-// The string grid: row 0 and column 0 are fixed cells, every row the same height, the view's
-// own header bars hidden. Column widths: a default for all columns, then widths of their own.
+// The string grid: row 0 and column 0 are fixed cells, every row the same height. The model
+// holds every cell; the view scrolls rows 1.. and columns 1.. while two strips beside it keep
+// the header row and the place column in place. Column widths: a default for all columns,
+// then widths of their own.
 class TStringGrid : public QTableView {
     Q_OBJECT
     Q_PROPERTY(int DefaultColWidth READ DefaultColWidth WRITE SetDefaultColWidth)
@@ -48,9 +53,37 @@ public:
     int ColWidth(int col) const;
     int DefaultRowHeight() const { return 22; }
 
+    // Draws fixed cell (col, row) into `rect` (the cell without its grid lines): cream, with
+    // its text made smaller where the cell is too narrow for it.
+    void PaintFixedCell(QPainter& painter, const QRect& rect, int col, int row) const;
+    QPen GridPen() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void changeEvent(QEvent* event) override;
+
 private:
+    void HideFixedCells();
+    bool ShowWholeFirstCells();
+    void FixedCellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    struct CellText;
+    const CellText& Text(const QString& text, int fixedRoom) const;
+    void DrawText(QPainter& painter, const QRect& rect, int margin, const QString& text,
+                  int fixedRoom) const;
+    int TextMargin() const;
+
     StringGridModel* cells_;
+    QHeaderView* fixedRow_;
+    QHeaderView* fixedCol_;
+    QWidget* fixedCorner_;
     int defaultColWidth_ = 22;
+    int fixedColWidth_ = 22;
+    // Texts laid out as the style lays out an item's text, by text (and, for fixed cells,
+    // the room they have), for the current font: a table holds the same few texts many times.
+    mutable QHash<QString, std::shared_ptr<const CellText>> texts_;
+    mutable QHash<QString, std::shared_ptr<const CellText>> fixedTexts_;
 };
 
 // Up-down arrows bound to a read-only box that shows their position at once. No wrap-around.

@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 
 class TestLayout : public QObject {
@@ -35,6 +36,10 @@ private slots:
     void layoutEmptiesTeamRows();
     void editorsTakeOnlyCodePageText();
     void windowTextsFit();
+    void scrollBars_data();
+    void scrollBars();
+    void fixedCellsStayWhenScrolled_data();
+    void fixedCellsStayWhenScrolled();
 };
 
 void TestLayout::defaults() {
@@ -292,6 +297,180 @@ void TestLayout::windowTextsFit() {
     for (QWidget* window : {static_cast<QWidget*>(FrmMain), static_cast<QWidget*>(FrmTuning),
                             static_cast<QWidget*>(AboutBox)})
         QVERIFY2(TextsCutOff(window).isEmpty(), qPrintable(TextsCutOff(window).join(u'\n')));
+}
+
+namespace {
+
+// A main window laid out from the settings, teams named, shown and drawn.
+std::unique_ptr<TFrmMain> ShownTable(int teams, int wideColumns) {
+    auto w = NewMainWindow();
+    w->SetAlphaBlend(false);
+    for (int r = 1; r <= teams; ++r)
+        SetCell(2, r, QStringLiteral("Команда %1").arg(r));
+    if (wideColumns > 0)
+        w->SGd->SetDefaultColWidth(wideColumns);
+    w->show();
+    return w;
+}
+
+// The part of a widget's picture at `rect` (in the widget's own pixels).
+QImage Part(const QImage& shot, const QRect& rect) {
+    const qreal dpr = shot.devicePixelRatio();
+    return shot.copy(
+        QRect((QPointF(rect.topLeft()) * dpr).toPoint(), (QSizeF(rect.size()) * dpr).toSize()));
+}
+
+bool HasText(const QImage& cell) {
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x)
+            if (cell.pixelColor(x, y).lightness() < 100)
+                return true;
+    return false;
+}
+
+} // namespace
+
+void TestLayout::scrollBars_data() {
+    QTest::addColumn<int>("teams");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<bool>("vertical");
+    // 611 pixels below the header row hold 27 rows of 22 pixels.
+    QTest::newRow("27 teams fit") << 27 << 20 << false;
+    QTest::newRow("28 teams do not") << 28 << 20 << true;
+    QTest::newRow("255 teams, 10 questions") << 255 << 10 << true;
+    QTest::newRow("255 teams, 11 questions") << 255 << 11 << true;
+    QTest::newRow("60 teams, 24 questions") << 60 << 24 << true;
+    QTest::newRow("255 teams, 250 questions") << 255 << 250 << true;
+    QTest::newRow("1 question") << 40 << 1 << true;
+}
+
+// The vertical bar shows when the teams do not fit; every layout of the table fits its width
+// but for the blank end of the last column under that bar, so no horizontal bar shows.
+void TestLayout::scrollBars() {
+    QFETCH(int, teams);
+    QFETCH(int, questions);
+    QFETCH(bool, vertical);
+    WriteSettings({"[Main]", QStringLiteral("ComAmount=%1").arg(teams),
+                   QStringLiteral("AmountQ=%1").arg(questions)});
+    auto w = ShownTable(teams, 0);
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QCOMPARE(w->SGd->verticalScrollBar()->isVisible(), vertical);
+    QVERIFY(!w->SGd->horizontalScrollBar()->isVisible());
+    QCOMPARE(w->SGd->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(w->SGd->geometry(), QRect(8, 88, 1001, 633));
+    // The model still holds every cell; only the view shows the fixed ones apart.
+    QCOMPARE(w->SGd->objectName(), QStringLiteral("SGd"));
+    QCOMPARE(w->SGd->model()->rowCount(), teams + 1);
+    QCOMPARE(w->SGd->model()->columnCount(), questions + 6);
+    QCOMPARE(w->findChildren<QWidget*>(QStringLiteral("SGd")).size(), 1);
+    QCOMPARE(w->SGd->ColWidth(0), 25);
+}
+
+void TestLayout::fixedCellsStayWhenScrolled_data() {
+    QTest::addColumn<int>("teams");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<int>("wideColumns"); // 0: as laid out
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::newRow("60 teams, 24 questions")
+        << 60 << 24 << 0 << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("255 teams, 250 questions")
+        << 255 << 250 << 0 << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("wide columns, across only")
+        << 20 << 24 << 60 << Qt::KeyboardModifiers(Qt::NoModifier);
+    QTest::newRow("wide columns, both ways")
+        << 60 << 24 << 60 << Qt::KeyboardModifiers(Qt::ControlModifier);
+}
+
+// After End (Ctrl+End: the last team too) every fixed cell in sight looks exactly as the same
+// cell of an unscrolled table large enough to show all cells: cream, with its own text, at
+// the top or the left, beside its column or row. Run at scale factor 1 and 2.
+void TestLayout::fixedCellsStayWhenScrolled() {
+    QFETCH(int, teams);
+    QFETCH(int, questions);
+    QFETCH(int, wideColumns);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    WriteSettings({"[Main]", QStringLiteral("ComAmount=%1").arg(teams),
+                   QStringLiteral("AmountQ=%1").arg(questions)});
+    auto whole = ShownTable(teams, wideColumns);
+    TStringGrid* all = whole->SGd;
+    int width = 0;
+    for (int c = 0; c < all->model()->columnCount(); ++c)
+        width += all->ColWidth(c);
+    all->resize(width, all->DefaultRowHeight() * (teams + 1));
+    auto w = ShownTable(teams, wideColumns);
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    TStringGrid* grid = w->SGd;
+    grid->setFocus();
+    QTest::keyClick(grid, Qt::Key_End, modifiers);
+
+    const int lastRow = modifiers != Qt::NoModifier ? teams : 1;
+    QCOMPARE(grid->currentIndex(), grid->model()->index(lastRow, questions + 5));
+    QScrollBar* down = grid->verticalScrollBar();
+    QScrollBar* across = grid->horizontalScrollBar();
+    QCOMPARE(down->value(), modifiers != Qt::NoModifier ? down->maximum() : 0);
+    QCOMPARE(down->value() > 0, teams > 27 && modifiers != Qt::NoModifier);
+    QCOMPARE(across->value() > 0, wideColumns > 0);
+    const QRect view = grid->viewport()->geometry();
+    const QRect current = grid->visualRect(grid->currentIndex());
+    QVERIFY(grid->viewport()->rect().contains(current.topLeft()));
+    QVERIFY(current.bottom() < view.height());
+    // Whole rows and columns from the top left, as in the designed grid: none is cut in part
+    // under the header row or the place column.
+    const QRect topLeft = grid->visualRect(grid->indexAt(QPoint(0, 0)));
+    QCOMPARE(topLeft.topLeft(), QPoint(0, 0));
+
+    const QImage shot = grid->grab().toImage();
+    const QImage full = all->grab().toImage();
+    const QColor cream(255, 251, 240);
+    const int rowHeight = grid->DefaultRowHeight();
+    const bool legible = grid->font().pointSize() > 1;
+    // Empty when the fixed cell at `here` looks as the one at `there` in the unscrolled table.
+    const auto fault = [&](const QRect& here, const QRect& there, const QString& what) {
+        const QImage seen = Part(shot, here);
+        if (seen != Part(full, there))
+            return what + QStringLiteral(" differs from the unscrolled table");
+        if (seen.pixelColor(0, 0) != cream)
+            return what + QStringLiteral(" is not cream");
+        return QString();
+    };
+    // The header row: every column in sight, the last question's among them.
+    QList<int> headers{0};
+    for (int c = 1; c < grid->model()->columnCount(); ++c) {
+        const int x = grid->columnViewportPosition(c);
+        if (x >= 0 && x + grid->columnWidth(c) <= view.width())
+            headers << c;
+    }
+    QVERIFY(headers.contains(questions + 2));
+    for (const int c : headers) {
+        const int x = c == 0 ? 0 : view.left() + grid->columnViewportPosition(c);
+        const int xAll = c == 0 ? 0 : all->viewport()->x() + all->columnViewportPosition(c);
+        const int w = grid->ColWidth(c);
+        const QString f = fault(QRect(x, 0, w, rowHeight), QRect(xAll, 0, w, rowHeight),
+                                QStringLiteral("header of column %1").arg(c));
+        QVERIFY2(f.isEmpty(), qPrintable(f));
+        // Question columns of 2 pixels have no room for a text, and 1-point texts hardly show.
+        if (w >= 20 && legible)
+            QVERIFY2(HasText(Part(shot, QRect(x, 0, w - 1, rowHeight - 1))),
+                     qPrintable(QStringLiteral("header of column %1 has no text").arg(c)));
+    }
+    // The place column: every team row in sight, the current one among them.
+    QList<int> places;
+    for (int r = 1; r <= teams; ++r) {
+        const int y = grid->rowViewportPosition(r);
+        if (y >= 0 && y + rowHeight <= view.height())
+            places << r;
+    }
+    QVERIFY(places.contains(lastRow));
+    for (const int r : places) {
+        const int y = view.top() + grid->rowViewportPosition(r);
+        const QRect there(0, rowHeight * r, grid->ColWidth(0), rowHeight);
+        const QString f = fault(QRect(0, y, grid->ColWidth(0), rowHeight), there,
+                                QStringLiteral("place of row %1").arg(r));
+        QVERIFY2(f.isEmpty(), qPrintable(f));
+        if (legible)
+            QVERIFY2(HasText(Part(shot, QRect(0, y, grid->ColWidth(0) - 1, rowHeight - 1))),
+                     qPrintable(QStringLiteral("place of row %1 has no text").arg(r)));
+    }
 }
 
 QTEST_MAIN(TestLayout)

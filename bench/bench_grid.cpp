@@ -1,0 +1,144 @@
+// Times a full repaint of the results table at 255 teams and 250 questions, every cell filled.
+// Run on demand: QT_QPA_PLATFORM=offscreen ./bench_grid. Times are the processor time of the
+// painting thread; the wall-clock median beside them depends on what else the machine runs.
+// With "--picture FILE TEAMS QUESTIONS [ROW COL]" it saves the table as drawn instead (a team
+// list, marks, a selection and the current cell; scrolled to show ROW and COL), to compare
+// how it looks across changes.
+#include "StringGridModel.h"
+#include "Unit1.h"
+#include "Widgets.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QItemSelectionModel>
+#include <QPixmap>
+#include <QScrollBar>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+namespace {
+
+constexpr int kRuns = 25;
+
+// The processor time of this thread, so that other work on the machine does not count (the
+// wall clock where the system offers no such clock).
+double threadMs() {
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+#else
+    static QElapsedTimer wall;
+    if (!wall.isValid())
+        wall.start();
+    return static_cast<double>(wall.nsecsElapsed()) / 1e6;
+#endif
+}
+
+struct Figures {
+    double best = 0;
+    double median = 0;
+    double wallMedian = 0;
+};
+
+Figures measure(const std::function<void()>& body) {
+    std::vector<double> cpu;
+    std::vector<double> wall;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer t;
+        t.start();
+        const double start = threadMs();
+        body();
+        cpu.push_back(threadMs() - start);
+        wall.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(cpu.begin(), cpu.end());
+    std::sort(wall.begin(), wall.end());
+    return {cpu.front(), cpu[cpu.size() / 2], wall[wall.size() / 2]};
+}
+
+void print(const char* what, const Figures& f) {
+    std::printf("%-44s best %6.2f ms  median %6.2f ms  (wall median %6.2f ms)\n", what, f.best,
+                f.median, f.wallMedian);
+}
+
+// Lays the table out for the counts and fills it as a scored game would have it.
+void fill(TFrmMain& window, int teams, int questions) {
+    ProKernel.TeamCount = static_cast<quint8>(teams);
+    ProKernel.QuestionCount = static_cast<quint8>(questions);
+    window.SetUpTable();
+    StringGridModel& cells = window.Cells();
+    cells.BeginUpdate();
+    for (int r = 1; r <= teams; ++r) {
+        cells.SetCell(1, r, QString::number(r));
+        cells.SetCell(2, r, QStringLiteral("Команда номер %1").arg(r));
+        int answered = 0;
+        for (int q = 0; q < questions; ++q)
+            if ((r * 7 + q * 3) % 5 < 2) {
+                cells.SetCell(q + 3, r, QStringLiteral("+"));
+                ++answered;
+            }
+        cells.SetCell(ProKernel.InTourCol, r, QString::number(answered));
+        cells.SetCell(ProKernel.TotalCol, r, QString::number(answered + 12));
+        cells.SetCell(ProKernel.RatingCol, r, QString::number(answered * 37));
+    }
+    cells.EndUpdate();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    TFrmMain window;
+    FrmMain = &window;
+    window.SetAlphaBlend(false);
+    window.show();
+    window.activateWindow();
+    QApplication::processEvents();
+
+    const QStringList args = QApplication::arguments();
+    if (args.size() >= 5 && args.at(1) == QLatin1String("--picture")) {
+        fill(window, args.at(3).toInt(), args.at(4).toInt());
+        TStringGrid* grid = window.SGd;
+        grid->setFocus();
+        QAbstractItemModel* m = grid->model();
+        grid->setCurrentIndex(m->index(3, 2));
+        grid->selectionModel()->select(QItemSelection(m->index(5, 3), m->index(7, 6)),
+                                       QItemSelectionModel::ClearAndSelect);
+        if (args.size() >= 7)
+            grid->scrollTo(m->index(args.at(5).toInt(), args.at(6).toInt()));
+        QApplication::processEvents();
+        // Taken from the window, as the screen shows it (the window is opaque).
+        const QRect area(grid->mapTo(&window, QPoint(0, 0)), grid->size());
+        const bool saved = window.grab(area).toImage().save(args.at(2));
+        FrmMain = nullptr;
+        return saved ? 0 : 1;
+    }
+
+    constexpr int teams = 255;
+    constexpr int questions = 250;
+    fill(window, teams, questions);
+    QApplication::processEvents();
+    std::printf("table: %d teams, %d questions, grid %dx%d px, %d runs each\n", teams, questions,
+                window.SGd->width(), window.SGd->height(), kRuns);
+    print("repaint of the table's viewport", measure([&] { window.SGd->viewport()->repaint(); }));
+    print("grab of the whole table (fixed cells too)", measure([&] { (void)window.SGd->grab(); }));
+    print("scroll one team down and back", measure([&] {
+              window.SGd->verticalScrollBar()->setValue(1);
+              window.SGd->viewport()->repaint();
+              window.SGd->verticalScrollBar()->setValue(0);
+              window.SGd->viewport()->repaint();
+          }));
+    // What the same repaint costs with the team rows empty: the part no cell text takes.
+    window.SGd->verticalScrollBar()->setValue(0);
+    window.SetUpTable();
+    QApplication::processEvents();
+    print("repaint, team rows empty", measure([&] { window.SGd->viewport()->repaint(); }));
+    FrmMain = nullptr;
+    return 0;
+}
