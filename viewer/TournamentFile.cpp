@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "Application.h"
+#include "GridEditing.h"
 #include "StringGridModel.h"
 #include "TextFile.h"
 #include "TourFormat.h"
@@ -186,6 +187,7 @@ void TFrmMain::AutoSaveTournament() {
 }
 
 void TFrmMain::NSaveClick() {
+    CommitOpenEditor(SGd);
     Application::Run([this] {
         std::vector<QString> names;
         names.reserve(ProKernel.TeamCount);
@@ -226,14 +228,17 @@ template <class Read> void readCommand(TFrmMain* w, Read read) {
 } // namespace
 
 void TFrmMain::NLoadClick() {
+    CommitOpenEditor(SGd);
     readCommand(this, &TFrmMain::LoadTournamentFile);
 }
 
 void TFrmMain::NProdolzClick() {
+    CommitOpenEditor(SGd);
     readCommand(this, &TFrmMain::ContinueTournamentFile);
 }
 
 void TFrmMain::NExitClick() {
+    CommitOpenEditor(SGd);
     Application::Run([this] {
         EmptyTextFile(autosavePath());
         QCoreApplication::quit();
