@@ -335,7 +335,40 @@ bool IsEnter(const QKeyEvent* key) {
 
 } // namespace
 
+bool GridEditing::Navigate(QKeyEvent* key) {
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        break;
+    default:
+        return false;
+    }
+    // The view moves as it always does (its own handler, past this filter); the fixed row and
+    // column are no place to type or paste into, so the cursor stops at the first team cell.
+    static_cast<QObject*>(grid_)->event(key);
+    const QModelIndex at = grid_->currentIndex();
+    if (at.isValid() && (at.row() == 0 || at.column() == 0) && cells_->RowCount() > 1 &&
+        cells_->ColCount() > 1) {
+        const bool extending = key->modifiers() & Qt::ShiftModifier && key->key() != Qt::Key_Tab &&
+                               key->key() != Qt::Key_Backtab;
+        grid_->selectionModel()->setCurrentIndex(
+            cells_->index(std::max(at.row(), 1), std::max(at.column(), 1)),
+            extending ? QItemSelectionModel::NoUpdate : QItemSelectionModel::ClearAndSelect);
+    }
+    return true;
+}
+
 bool GridEditing::GridKey(QKeyEvent* key) {
+    if (Navigate(key))
+        return true;
     const auto mods = key->modifiers() & ~Qt::KeypadModifier;
     if (IsEnter(key) && (mods == Qt::NoModifier)) {
         MoveDown();
@@ -373,6 +406,11 @@ bool GridEditing::EditorKey(QLineEdit* editor, QKeyEvent* key) {
         CommitOpenEditor(grid_);
         MoveDown();
         return true;
+    }
+    // Tab leaves the editor as the other moves do, without opening one in the next cell.
+    if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+        CommitOpenEditor(grid_);
+        return Navigate(key);
     }
     if (key->matches(QKeySequence::Paste)) {
         const QString text = QGuiApplication::clipboard()->text();

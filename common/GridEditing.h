@@ -60,6 +60,7 @@ private:
     };
     class Step;
 
+    bool Navigate(QKeyEvent* key);
     bool GridKey(QKeyEvent* key);
     bool EditorKey(QLineEdit* editor, QKeyEvent* key);
     void WatchEditor(QObject* child);

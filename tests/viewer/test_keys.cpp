@@ -33,14 +33,20 @@ void Fill(const QStringList& rows) {
     }
 }
 
-// Team rows as "number|team|marks|sums", then the current cell as "@column,row".
+bool EditorOpen() {
+    return FrmMain->SGd->indexWidget(FrmMain->SGd->currentIndex()) != nullptr;
+}
+
+// Team rows as "number|team|marks|sums", then the current cell as "@column,row", with a "*"
+// while its editor is open.
 QString Table() {
     QStringList rows;
     for (int r = 1; r < FrmMain->Cells().RowCount(); ++r)
         rows << Row(r, 1, FrmMain->Cells().ColCount() - 1).join(u'|');
     const QModelIndex at = FrmMain->SGd->currentIndex();
     return rows.join(QStringLiteral(" / ")) +
-           QStringLiteral(" @%1,%2").arg(at.column()).arg(at.row());
+           QStringLiteral(" @%1,%2").arg(at.column()).arg(at.row()) +
+           (EditorOpen() ? QStringLiteral("*") : QString());
 }
 
 QString Expected(const QStringList& rows, int col, int row) {
@@ -78,10 +84,6 @@ void Keys(const QString& script) {
         for (int i = 0; i < times; ++i)
             QTest::keyClick(Focused(), seq[0].key(), seq[0].keyboardModifiers());
     }
-}
-
-bool EditorOpen() {
-    return FrmMain->SGd->indexWidget(FrmMain->SGd->currentIndex()) != nullptr;
 }
 
 void SetCurrent(int col, int row) {
@@ -186,7 +188,7 @@ void TestKeys::sequences_data() {
         << Steps{{"<Ctrl+V>", Expected({t[0], "2|B|a|b|1|1|1", "3|C|e|f|2|2|3"}, 3, 2)}};
     QTest::newRow("a block pasted into an open editor goes into the cells")
         << QStringLiteral("P\tQ\nR") << QPoint(2, 1)
-        << Steps{{"Новое", Expected(t, 2, 1)},
+        << Steps{{"Новое", Expected(t, 2, 1) + "*"},
                  {"<Ctrl+V>", Expected({"1|P|Q||1|1|2", "2|R||-|1|1|1", t[2]}, 2, 1)},
                  {"<Ctrl+Z>", Expected(with(1, "1|Новое|+||1|1|2"), 2, 1)},
                  {"<Ctrl+Z>", Expected(t, 2, 1)}};
@@ -196,8 +198,15 @@ void TestKeys::sequences_data() {
                  {"<Ctrl+Z>", Expected(t, 2, 3)}};
     QTest::newRow("undo inside an untouched editor undoes the last step")
         << QString() << QPoint(3, 1)
-        << Steps{{"-<Tab>", Expected(with(1, "1|A|-||1|1|2"), 4, 1)},
+        << Steps{{"-<Enter><Up><F2>", Expected(with(1, "1|A|-||1|1|2"), 3, 1) + "*"},
                  {"<Ctrl+Z>", Expected(t, 3, 1)}};
+    QTest::newRow("the cursor keeps off the fixed row and column")
+        << QString() << QPoint(3, 2)
+        << Steps{{"<Ctrl+Home>", Expected(t, 1, 1)},
+                 {"<Up><Left><Shift+Tab>", Expected(t, 1, 1)},
+                 {"<Down><Home>", Expected(t, 1, 2)},
+                 {"<End><Tab>", Expected(t, 1, 3)},
+                 {"<PgUp>", Expected(t, 1, 1)}};
 }
 
 void TestKeys::sequences() {
