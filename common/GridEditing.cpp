@@ -146,7 +146,12 @@ GridEditing::GridEditing(TStringGrid* grid, std::function<bool(int col)> kept)
         Forget();
         EnsureCurrentCell();
     });
-    connect(cells_, &QAbstractItemModel::layoutChanged, this, &GridEditing::Forget);
+    // Rows re-ordered under the cursor: it went along with its row, and the view goes with it.
+    connect(cells_, &QAbstractItemModel::layoutChanged, this, [this] {
+        Forget();
+        if (grid_->currentIndex().isValid())
+            grid_->scrollTo(grid_->currentIndex());
+    });
     connect(cells_, &QAbstractItemModel::modelReset, this, &GridEditing::Forget);
     connect(cells_, &QAbstractItemModel::rowsRemoved, this, &GridEditing::Forget);
     connect(cells_, &QAbstractItemModel::rowsInserted, this, &GridEditing::Forget);

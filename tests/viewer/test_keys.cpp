@@ -132,6 +132,7 @@ private slots:
     void f9MatchesAClickOnThePicture();
     void currentCellFollowsItsTeam_data();
     void currentCellFollowsItsTeam();
+    void rankedTeamStaysInView();
     void commandsCommitAnOpenEditor_data();
     void commandsCommitAnOpenEditor();
 };
@@ -415,6 +416,19 @@ void TestKeys::currentCellFollowsItsTeam() {
     // Typing goes to that team.
     Keys("<Ctrl+Z>Ю<Enter>");
     QCOMPARE(Cell(to.x(), to.y()), QStringLiteral("Ю"));
+}
+
+// At a game with many teams: the last team's mark, typed without Enter and counted with F9,
+// takes it to the top, and the view goes along with the cursor.
+void TestKeys::rankedTeamStaysInView() {
+    Window w({"[Main]", "ComAmount=60", "AmountQ=24"});
+    for (int r = 1; r <= 60; ++r)
+        SetCell(2, r, QStringLiteral("T%1").arg(r));
+    Keys("<Ctrl+End><Home><Right><Right>+<F9>");
+    TStringGrid* grid = FrmMain->SGd;
+    QCOMPARE(grid->currentIndex(), FrmMain->Cells().index(1, 3));
+    QCOMPARE(Row(1, 2, 3), (QStringList{"T60", "+"}));
+    QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())));
 }
 
 void TestKeys::commandsCommitAnOpenEditor_data() {
