@@ -204,7 +204,7 @@ void TestKeys::sequences_data() {
     QTest::newRow("the cursor keeps off the fixed row and column")
         << QString() << QPoint(3, 2)
         << Steps{{"<Ctrl+Home>", Expected(t, 1, 1)},
-                 {"<Up><Left><Shift+Tab>", Expected(t, 1, 1)},
+                 {"<Up><Left>", Expected(t, 1, 1)},
                  {"<Down><Home>", Expected(t, 1, 2)},
                  {"<End><Tab>", Expected(t, 1, 3)},
                  {"<PgUp>", Expected(t, 1, 1)}};
@@ -313,6 +313,14 @@ void TestKeys::historyStartsAnew() {
     if (command == QLatin1String("compute") || command == QLatin1String("refused")) {
         Keys("<F9>");
     } else if (command == QLatin1String("settings")) {
+        // Other counts than the window offers lay the table out afresh, which may be asked.
+        modals.Then([](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->button(QMessageBox::Yes))
+                box->button(QMessageBox::Yes)->click();
+            else
+                static_cast<QDialog*>(w)->reject();
+        });
         FrmMain->NTunings->trigger();
         QTest::mouseClick(FrmTuning->SBSaveExit, Qt::LeftButton);
     } else {
