@@ -74,11 +74,15 @@ void StringGridModel::BeginUpdate() {
 }
 
 void StringGridModel::EndUpdate() {
-    if (updating_ == 0 || --updating_ > 0 || !dirty_)
+    if (updating_ == 0 || --updating_ > 0)
         return;
-    dirty_ = false;
-    if (rows_ > 0 && cols_ > 0)
-        emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1), {Qt::DisplayRole, Qt::EditRole});
+    if (dirty_) {
+        dirty_ = false;
+        if (rows_ > 0 && cols_ > 0)
+            emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1),
+                             {Qt::DisplayRole, Qt::EditRole});
+    }
+    emit TableRewritten();
 }
 
 void StringGridModel::ArrangeRows(int first, const std::vector<int>& order, int firstCol,
@@ -90,11 +94,32 @@ void StringGridModel::ArrangeRows(int first, const std::vector<int>& order, int 
     for (const int src : order)
         for (int c = firstCol; c <= lastCol; ++c)
             moved.push_back(Cell(c, src));
+    // A re-ordering, not a change of cells: views keep their current cell and selection on
+    // the rows that moved.
     BeginUpdate();
+    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+    std::vector<int> newRow(static_cast<std::size_t>(rows_), -1);
     std::size_t k = 0;
-    for (std::size_t i = 0; i < order.size(); ++i)
-        for (int c = firstCol; c <= lastCol; ++c)
-            SetCell(c, first + static_cast<int>(i), moved[k++]);
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const int to = first + static_cast<int>(i);
+        const bool inside = to >= 0 && to < rows_;
+        for (int c = firstCol; c <= lastCol; ++c, ++k)
+            if (inside)
+                cells_[At(c, to)] = moved[k];
+        const int from = order[i];
+        if (inside && from >= 0 && from < rows_ && newRow[static_cast<std::size_t>(from)] < 0)
+            newRow[static_cast<std::size_t>(from)] = to;
+    }
+    const QModelIndexList before = persistentIndexList();
+    QModelIndexList after;
+    after.reserve(before.size());
+    for (const QModelIndex& i : before) {
+        const int to = newRow[static_cast<std::size_t>(i.row())];
+        const bool moves = i.column() >= firstCol && i.column() <= lastCol && to >= 0;
+        after.push_back(moves ? index(to, i.column()) : i);
+    }
+    changePersistentIndexList(before, after);
+    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     EndUpdate();
 }
 
@@ -115,7 +140,11 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
 bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || role != Qt::EditRole || index.row() == 0 || index.column() == 0)
         return false;
-    SetCell(index.column(), index.row(), value.toString());
+    const QString before = Cell(index.column(), index.row());
+    const QString after = value.toString();
+    SetCell(index.column(), index.row(), after);
+    if (after != before)
+        emit CellEdited(index.column(), index.row(), before, after);
     return true;
 }
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 // Whole-table changes (layout, loading, sorting) run between BeginUpdate() and EndUpdate()
-// and reach the view as one signal, not one per cell.
+// and reach the view as one signal, not one per cell. Edits through a view (setData) are
+// announced cell by cell, so that they can be undone; whole-table changes are not.
 class StringGridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -26,7 +27,8 @@ public:
     void EndUpdate();
 
     // Puts the rows listed in `order` (old row numbers) at rows first, first + 1, ...,
-    // moving only columns firstCol..lastCol.
+    // moving only columns firstCol..lastCol. Indexes that views hold (the current cell, the
+    // selection) in those columns move with their rows.
     void ArrangeRows(int first, const std::vector<int>& order, int firstCol, int lastCol);
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -34,6 +36,12 @@ public:
     QVariant data(const QModelIndex& index, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
+
+signals:
+    // A view's editor changed one cell.
+    void CellEdited(int col, int row, const QString& before, const QString& after);
+    // The outermost BeginUpdate()/EndUpdate() pair has ended.
+    void TableRewritten();
 
 private:
     std::size_t At(int col, int row) const {

@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "Application.h"
+#include "GridEditing.h"
 #include "Unit2.h"
 #include "UnitTuning.h"
 #include "Widgets.h"
@@ -29,6 +30,7 @@ void TFrmMain::NPrintClick() {
 }
 
 void TFrmMain::NTuningsClick() {
+    CommitOpenEditor(SGd);
     Application::Run([this] {
         FrmTuning->show();
         FrmTuning->raise();

@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "Application.h"
+#include "GridEditing.h"
 #include "Ranking.h"
 #include "StringGridModel.h"
 #include "TourFormat.h"
@@ -23,6 +24,7 @@ qint64 carriedTotal(int row) {
 } // namespace
 
 void TFrmMain::Image1Click() {
+    CommitOpenEditor(SGd);
     Application::Run([this] {
         if (!TableComplete()) {
             Application::ShowMessage(QStringLiteral("Таблица не заполнена, либо заполнена неверно"),

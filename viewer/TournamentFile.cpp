@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "Application.h"
+#include "GridEditing.h"
 #include "StringGridModel.h"
 #include "TextFile.h"
 #include "TourFormat.h"
@@ -220,6 +221,7 @@ bool TFrmMain::TeamNamesFitFile(TourFormat::NameUse use) {
 }
 
 void TFrmMain::NSaveClick() {
+    CommitOpenEditor(SGd);
     Application::Run([this] {
         if (!TeamNamesFitFile(TourFormat::NameUse::Save))
             return;
@@ -250,15 +252,18 @@ template <class Read> void readCommand(TFrmMain* w, Read read) {
 } // namespace
 
 void TFrmMain::NLoadClick() {
+    CommitOpenEditor(SGd);
     readCommand(this, &TFrmMain::LoadTournamentFile);
 }
 
 void TFrmMain::NProdolzClick() {
+    CommitOpenEditor(SGd);
     readCommand(this, &TFrmMain::ContinueTournamentFile);
 }
 
 // After a crash or a power cut, the last counted table is still in the autosave.
 void TFrmMain::NRestoreClick() {
+    CommitOpenEditor(SGd);
     Application::Run([this] {
         const QString path = autosavePath();
         if (QFileInfo(path).size() == 0) { // missing, or emptied by Exit
@@ -285,6 +290,7 @@ void TFrmMain::NRestoreClick() {
 }
 
 void TFrmMain::NExitClick() {
+    CommitOpenEditor(SGd);
     Application::Run([this] {
         EmptyTextFile(autosavePath());
         QCoreApplication::quit();

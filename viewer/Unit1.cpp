@@ -56,6 +56,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
                     ColorFromValue(0xF0CAA6)); // clSkyBlue until settings apply
     CreateControls();
     CreateMenu();
+    CreateShortcuts();
     SetAlphaBlendValue(0);
     SetAlphaBlend(true);
     FormCreate();

@@ -13,6 +13,7 @@ class QMenuBar;
 class QTimer;
 class QToolButton;
 class QAction;
+class GridEditing;
 class StringGridModel;
 class TGauge;
 class TImage;
@@ -73,6 +74,10 @@ public:
     QAction* NTunings;
     QMenu* NHelp;
     QAction* NAbout;
+    // Keys of the table and the window's shortcuts (F9 computes, F5 runs the answer timer).
+    GridEditing* SGdEditing;
+    QAction* ActCompute;
+    QAction* ActTimer;
 
     // The grid's cells, by column and row.
     StringGridModel& Cells() const;
@@ -128,6 +133,7 @@ public slots:
 private:
     void CreateControls();
     void CreateMenu();
+    void CreateShortcuts();
 
     bool alphaBlend_ = true;
     int alphaBlendValue_ = 0;

@@ -1,0 +1,77 @@
+// The keys of the string grid as a score keeper uses them: typing edits, Enter moves down,
+// Delete clears, undo and redo, copy and paste.
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QKeyEvent;
+class QLineEdit;
+class QUndoStack;
+class StringGridModel;
+class TStringGrid;
+
+// Commits the cell editor open in `grid`, if any, and closes it, so that a command that reads
+// or replaces the cells sees what was typed and no stale editor survives it.
+void CommitOpenEditor(TStringGrid* grid);
+
+// Cell text for the clipboard: the rows of `cells` as lines, their cells separated by tabs.
+QString TabSeparated(const std::vector<std::vector<QString>>& cells);
+
+// Clipboard text as rows of cells: lines end with CR LF, LF or CR, a trailing line break adds
+// no row, cells are separated by tabs. Empty text gives no rows.
+std::vector<std::vector<QString>> SplitTabSeparated(const QString& text);
+
+// Attached to a grid: handles its keys and those of its cell editors, and keeps the undo history
+// of what the operator changed. Delete, Backspace and paste touch only the team rows (1 on) and
+// the columns `kept` accepts; the program's own whole-table changes start a new history.
+class GridEditing : public QObject {
+    Q_OBJECT
+public:
+    GridEditing(TStringGrid* grid, std::function<bool(int col)> kept);
+
+    QUndoStack* History() const { return history_; }
+
+    void Undo();
+    void Redo();
+    // Empties the selected cells (the current cell without a selection). One undo step.
+    void ClearSelection();
+    // Puts the selected cells on the clipboard as tab-separated lines.
+    void CopySelection();
+    // Lays tab- and line-separated text out from the current cell onward, clipped to the team
+    // rows and kept columns; text the code page cannot hold refuses the whole paste with a
+    // message. One undo step. Returns false when refused.
+    bool Paste(const QString& text);
+    // Moves the current cell to the next team row, same column.
+    void MoveDown();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct Change {
+        int col;
+        int row;
+        QString before;
+        QString after;
+    };
+    class Step;
+
+    bool Navigate(QKeyEvent* key);
+    bool GridKey(QKeyEvent* key);
+    bool EditorKey(QLineEdit* editor, QKeyEvent* key);
+    void WatchEditor(QObject* child);
+    void Record(std::vector<Change> changes);
+    void Apply(const std::vector<Change>& changes, bool forward);
+    void Forget();
+    void EnsureCurrentCell();
+    bool Writable(int col, int row) const;
+
+    TStringGrid* grid_;
+    StringGridModel* cells_;
+    std::function<bool(int)> kept_;
+    QUndoStack* history_;
+    bool applying_ = false;
+};

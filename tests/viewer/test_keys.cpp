@@ -1,0 +1,510 @@
+// The results table and the main window through real key events: editing, clearing, undo and
+// redo, copy and paste, the window's shortcuts, the current cell after ranking, and the open
+// cell editor that every command commits first.
+#include "AllWindows.h"
+#include "GridEditing.h"
+#include "ModalHelper.h"
+#include "TextFile.h"
+#include "ViewerFixture.h"
+#include "Widgets.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QUndoStack>
+
+namespace {
+
+// Three teams, two questions: columns 1 number, 2 team, 3 and 4 questions, 5 to 7 sums.
+const QStringList ThreeTeams{"1|A|+||1|1|2", "2|B||-|1|1|1", "3|C|+|+|2|2|3"};
+
+void Fill(const QStringList& rows) {
+    for (int r = 0; r < rows.size(); ++r) {
+        const QStringList cells = rows[r].split(u'|');
+        for (int c = 0; c < cells.size(); ++c)
+            SetCell(c + 1, r + 1, cells[c]);
+    }
+}
+
+bool EditorOpen() {
+    return FrmMain->SGd->indexWidget(FrmMain->SGd->currentIndex()) != nullptr;
+}
+
+// Team rows as "number|team|marks|sums", then the current cell as "@column,row", with a "*"
+// while its editor is open.
+QString Table() {
+    QStringList rows;
+    for (int r = 1; r < FrmMain->Cells().RowCount(); ++r)
+        rows << Row(r, 1, FrmMain->Cells().ColCount() - 1).join(u'|');
+    const QModelIndex at = FrmMain->SGd->currentIndex();
+    return rows.join(QStringLiteral(" / ")) +
+           QStringLiteral(" @%1,%2").arg(at.column()).arg(at.row()) +
+           (EditorOpen() ? QStringLiteral("*") : QString());
+}
+
+QString Expected(const QStringList& rows, int col, int row) {
+    return rows.join(QStringLiteral(" / ")) + QStringLiteral(" @%1,%2").arg(col).arg(row);
+}
+
+// The offscreen platform gives the window no activation back after a modal dialog, as a
+// desktop does; shortcuts need it.
+QWidget* Focused() {
+    if (!QApplication::activeWindow() && FrmMain->isVisible()) {
+        FrmMain->activateWindow();
+        if (!QTest::qWaitForWindowActive(FrmMain))
+            qWarning("main window not active");
+    }
+    QWidget* w = QApplication::focusWidget();
+    return w ? w : FrmMain->SGd;
+}
+
+// Keys as the operator gives them: "<Key>" (a QKeySequence, "<Key>*3" repeats it) or plain
+// text, typed one character at a time into whatever has the focus.
+void Keys(const QString& script) {
+    static const QRegularExpression token(QStringLiteral("<([^>]+)>(?:\\*(\\d+))?|(.)"));
+    auto it = token.globalMatch(script);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (m.hasCaptured(3)) {
+            const QChar ch = m.captured(3)[0];
+            QTest::sendKeyEvent(QTest::Click, Focused(), Qt::Key(ch.toUpper().unicode()),
+                                QString(ch), Qt::NoModifier);
+            continue;
+        }
+        const QKeySequence seq = QKeySequence::fromString(m.captured(1));
+        QVERIFY2(!seq.isEmpty(), qPrintable(m.captured(1)));
+        const int times = m.hasCaptured(2) ? m.captured(2).toInt() : 1;
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(Focused(), seq[0].key(), seq[0].keyboardModifiers());
+    }
+}
+
+void SetCurrent(int col, int row) {
+    FrmMain->SGd->setCurrentIndex(FrmMain->Cells().index(row, col));
+}
+
+// The main window, shown, active and with the table focused, as at a game.
+struct Window {
+    explicit Window(const QStringList& settings) {
+        WriteSettings(settings);
+        windows = std::make_unique<AllWindows>();
+        AboutBox->hide();
+        FrmMain->activateWindow();
+        if (!QTest::qWaitForWindowActive(FrmMain))
+            qWarning("main window not active");
+        FrmMain->SGd->setFocus();
+    }
+    std::unique_ptr<AllWindows> windows;
+};
+
+using Steps = QList<std::pair<QString, QString>>; // keys, then the table they leave
+
+} // namespace
+
+class TestKeys : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        QFile::remove(AutosavePath());
+        QGuiApplication::clipboard()->clear();
+    }
+    void cleanup() {
+        WriteSettings({});
+        QFile::remove(AutosavePath());
+    }
+
+    void sequences_data();
+    void sequences();
+    void copyGivesTabSeparatedLines();
+    void pasteLineBreaks_data();
+    void pasteLineBreaks();
+    void pasteRefusesWhatTheCodePageCannotHold();
+    void historyStartsAnew_data();
+    void historyStartsAnew();
+    void shortcuts();
+    void f9MatchesAClickOnThePicture();
+    void currentCellFollowsItsTeam_data();
+    void currentCellFollowsItsTeam();
+    void rankedTeamStaysInView();
+    void commandsCommitAnOpenEditor_data();
+    void commandsCommitAnOpenEditor();
+};
+
+void TestKeys::sequences_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QPoint>("start");
+    QTest::addColumn<Steps>("steps");
+    const QStringList t = ThreeTeams;
+    auto with = [&t](int row, const QString& line) {
+        QStringList out = t;
+        out[row - 1] = line;
+        return out;
+    };
+
+    QTest::newRow("typing edits, Enter moves down, undo and redo")
+        << QString() << QPoint(4, 1)
+        << Steps{{"x<Enter>", Expected(with(1, "1|A|+|x|1|1|2"), 4, 2)},
+                 {"y<Return>",
+                  Expected(with(1, "1|A|+|x|1|1|2"), 4, 3).replace("2|B||-|", "2|B||y|")},
+                 {"<Ctrl+Z>", Expected(with(1, "1|A|+|x|1|1|2"), 4, 2)},
+                 {"<Ctrl+Z>", Expected(t, 4, 1)},
+                 {"<Ctrl+Z>", Expected(t, 4, 1)},
+                 {"<Ctrl+Y>", Expected(with(1, "1|A|+|x|1|1|2"), 4, 1)},
+                 {"<Ctrl+Shift+Z>",
+                  Expected(with(1, "1|A|+|x|1|1|2"), 4, 2).replace("2|B||-|", "2|B||y|")}};
+    QTest::newRow("Enter without an editor moves down and stops at the last team")
+        << QString() << QPoint(2, 2)
+        << Steps{{"<Enter>", Expected(t, 2, 3)}, {"<Enter>", Expected(t, 2, 3)}};
+    QTest::newRow("Tab and Shift+Tab move across")
+        << QString() << QPoint(3, 2)
+        << Steps{{"+<Tab>", Expected(with(2, "2|B|+|-|1|1|1"), 4, 2)},
+                 {"<Enter>", Expected(with(2, "2|B|+|-|1|1|1"), 4, 3)},
+                 {"<Shift+Tab>", Expected(with(2, "2|B|+|-|1|1|1"), 3, 3)},
+                 {"<Ctrl+Z>", Expected(t, 3, 2)}};
+    QTest::newRow("Delete clears a selection, sums stay")
+        << QString() << QPoint(1, 1)
+        << Steps{{"<Shift+Right>*6<Shift+Down><Delete>",
+                  Expected({"||||1|1|2", "||||1|1|1", t[2]}, 7, 2)},
+                 {"<Ctrl+Z>", Expected(t, 1, 1)},
+                 {"<Ctrl+Y>", Expected({"||||1|1|2", "||||1|1|1", t[2]}, 1, 1)}};
+    QTest::newRow("Backspace clears the current cell")
+        << QString() << QPoint(3, 3)
+        << Steps{{"<Backspace>", Expected(with(3, "3|C||+|2|2|3"), 3, 3)},
+                 {"<Down><Backspace>", Expected(with(3, "3|C||+|2|2|3"), 3, 3)},
+                 {"<Ctrl+Z>", Expected(t, 3, 3)}};
+    QTest::newRow("paste a team list, one undo step")
+        << QStringLiteral("7\tЗнатоки\n8\tЭрудиты\n") << QPoint(1, 2)
+        << Steps{{"<Ctrl+V>", Expected({t[0], "7|Знатоки||-|1|1|1", "8|Эрудиты|+|+|2|2|3"}, 1, 2)},
+                 {"<Ctrl+Z>", Expected(t, 1, 2)},
+                 {"<Ctrl+Y>", Expected({t[0], "7|Знатоки||-|1|1|1", "8|Эрудиты|+|+|2|2|3"}, 1, 2)}};
+    QTest::newRow("paste clipped to team rows and kept columns")
+        << QStringLiteral("a\tb\tc\td\ne\tf\ng") << QPoint(3, 2)
+        << Steps{{"<Ctrl+V>", Expected({t[0], "2|B|a|b|1|1|1", "3|C|e|f|2|2|3"}, 3, 2)}};
+    QTest::newRow("a block pasted into an open editor goes into the cells")
+        << QStringLiteral("P\tQ\nR") << QPoint(2, 1)
+        << Steps{{"Новое", Expected(t, 2, 1) + "*"},
+                 {"<Ctrl+V>", Expected({"1|P|Q||1|1|2", "2|R||-|1|1|1", t[2]}, 2, 1)},
+                 {"<Ctrl+Z>", Expected(with(1, "1|Новое|+||1|1|2"), 2, 1)},
+                 {"<Ctrl+Z>", Expected(t, 2, 1)}};
+    QTest::newRow("one line pasted into an open editor stays one name")
+        << QStringLiteral("Имя\r\n") << QPoint(2, 3)
+        << Steps{{"<F2><Ctrl+V><Enter>", Expected(with(3, "3|Имя|+|+|2|2|3"), 2, 3)},
+                 {"<Ctrl+Z>", Expected(t, 2, 3)}};
+    QTest::newRow("undo inside an untouched editor undoes the last step")
+        << QString() << QPoint(3, 1)
+        << Steps{{"-<Enter><Up><F2>", Expected(with(1, "1|A|-||1|1|2"), 3, 1) + "*"},
+                 {"<Ctrl+Z>", Expected(t, 3, 1)}};
+    QTest::newRow("the cursor keeps off the fixed row and column")
+        << QString() << QPoint(3, 2)
+        << Steps{{"<Ctrl+Home>", Expected(t, 1, 1)},
+                 {"<Up><Left>", Expected(t, 1, 1)},
+                 {"<Down><Home>", Expected(t, 1, 2)},
+                 {"<End><Tab>", Expected(t, 1, 3)},
+                 {"<PgUp>", Expected(t, 1, 1)}};
+}
+
+void TestKeys::sequences() {
+    QFETCH(QString, clipboard);
+    QFETCH(QPoint, start);
+    QFETCH(Steps, steps);
+    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    Fill(ThreeTeams);
+    SetCurrent(start.x(), start.y());
+    QGuiApplication::clipboard()->setText(clipboard);
+    for (const auto& [keys, table] : steps) {
+        Keys(keys);
+        QVERIFY2(Table() == table,
+                 qPrintable(
+                     QStringLiteral("after %1:\n   got %2\nwanted %3").arg(keys, Table(), table)));
+    }
+}
+
+void TestKeys::copyGivesTabSeparatedLines() {
+    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    Fill(ThreeTeams);
+    SetCurrent(2, 1);
+    Keys("<Shift+Right><Shift+Down>*2<Ctrl+C>");
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("A\t+\nB\t\nC\t+"));
+    // Back in at another place: the same cells again.
+    SetCurrent(2, 2);
+    Keys("<Ctrl+V>");
+    QCOMPARE(Table(), Expected({ThreeTeams[0], "2|A|+|-|1|1|1", "3|B||+|2|2|3"}, 2, 2));
+    SetCurrent(4, 3);
+    Keys("<Ctrl+C>");
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("+"));
+}
+
+void TestKeys::pasteLineBreaks_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("LF") << "X\t1\nY\t2";
+    QTest::newRow("CR LF") << "X\t1\r\nY\t2";
+    QTest::newRow("trailing LF") << "X\t1\nY\t2\n";
+    QTest::newRow("trailing CR LF") << "X\t1\r\nY\t2\r\n";
+}
+
+void TestKeys::pasteLineBreaks() {
+    QFETCH(QString, text);
+    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    Fill(ThreeTeams);
+    SetCurrent(2, 1);
+    QGuiApplication::clipboard()->setText(text);
+    Keys("<Ctrl+V>");
+    QCOMPARE(Table(), Expected({"1|X|1||1|1|2", "2|Y|2|-|1|1|1", ThreeTeams[2]}, 2, 1));
+}
+
+void TestKeys::pasteRefusesWhatTheCodePageCannotHold() {
+    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    Fill(ThreeTeams);
+    SetCurrent(2, 1);
+    Keys("Z<Enter>");
+    ModalHelper modals;
+    QGuiApplication::clipboard()->setText(QStringLiteral("Альфа\nБета 😀\nГамма"));
+    SetCurrent(2, 1);
+    Keys("<Ctrl+V>");
+    QCOMPARE(modals.seen.size(), 1u);
+    QCOMPARE(Describe(modals.seen[0]),
+             Describe({"QMessageBox", "Вставка не произведена",
+                       "В строке 2 вставляемого текста есть знак «😀», которого нет в кодировке "
+                       "Windows-1251. Таблица не изменена.",
+                       QMessageBox::NoIcon, 1}));
+    const QString typed = Expected({"1|Z|+||1|1|2", ThreeTeams[1], ThreeTeams[2]}, 2, 1);
+    QCOMPARE(Table(), typed);
+    // The refused paste left no step behind: undo takes back the typing.
+    Keys("<Ctrl+Z>");
+    QCOMPARE(Table(), Expected(ThreeTeams, 2, 1));
+    // A character in a part that falls outside the table refuses nothing.
+    QGuiApplication::clipboard()->setText(QStringLiteral("Альфа\nБета\nГамма\nΩ"));
+    Keys("<Ctrl+V>");
+    QCOMPARE(modals.seen.size(), 1u);
+    QCOMPARE(Table(), Expected({"1|Альфа|+||1|1|2", "2|Бета||-|1|1|1", "3|Гамма|+|+|2|2|3"}, 2, 1));
+    // The editor refuses it as it always did.
+    Keys("<F2><End>Ω<Enter>");
+    QCOMPARE(Cell(2, 1), QStringLiteral("Альфа"));
+}
+
+void TestKeys::historyStartsAnew_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("compute") << "compute";
+    QTest::newRow("load") << "load";
+    QTest::newRow("continue") << "continue";
+    QTest::newRow("settings") << "settings";
+    QTest::newRow("compute refused keeps it") << "refused";
+}
+
+void TestKeys::historyStartsAnew() {
+    QFETCH(QString, command);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("t.tour"));
+    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    Fill(ThreeTeams);
+    FrmMain->WriteTournamentFile(file);
+    SetCurrent(4, 1);
+    Keys("+<Enter>");
+    if (command == QLatin1String("refused"))
+        SetCell(2, 3, QString());
+    ModalHelper modals;
+    if (command == QLatin1String("compute") || command == QLatin1String("refused")) {
+        Keys("<F9>");
+    } else if (command == QLatin1String("settings")) {
+        // Other counts than the window offers lay the table out afresh, which may be asked.
+        modals.Then([](QWidget* w) {
+            auto* box = qobject_cast<QMessageBox*>(w);
+            if (box && box->button(QMessageBox::Yes))
+                box->button(QMessageBox::Yes)->click();
+            else
+                static_cast<QDialog*>(w)->reject();
+        });
+        FrmMain->NTunings->trigger();
+        QTest::mouseClick(FrmTuning->SBSaveExit, Qt::LeftButton);
+    } else {
+        modals.ThenChooseFile(file);
+        (command == QLatin1String("load") ? FrmMain->NLoad : FrmMain->NProdolz)->trigger();
+    }
+    const QString after = Table();
+    Keys("<Ctrl+Z>");
+    if (command == QLatin1String("refused")) {
+        QCOMPARE(Cell(4, 1), QString());
+        return;
+    }
+    QCOMPARE(Table(), after);
+    QVERIFY(!FrmMain->SGdEditing->History()->canUndo());
+}
+
+void TestKeys::shortcuts() {
+    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    Fill(ThreeTeams);
+    QCOMPARE(FrmMain->NSave->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
+    QCOMPARE(FrmMain->NLoad->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
+    QCOMPARE(FrmMain->NSave->text(), QStringLiteral("Сохранить"));
+    QVERIFY(FrmMain->Image1->toolTip().contains(QStringLiteral("(F9)")));
+    QVERIFY(FrmMain->SpBTimer->toolTip().contains(QStringLiteral("(F5)")));
+
+    // The timer key from the table and from an open editor.
+    Keys("<F5>");
+    QVERIFY(FrmMain->TSec->isActive());
+    FrmMain->TSecTimer();
+    QCOMPARE(FrmMain->G->Progress(), 1);
+    Keys("+<F5>");
+    QVERIFY(!FrmMain->TSec->isActive());
+    QCOMPARE(FrmMain->G->Progress(), 0);
+    QVERIFY(EditorOpen());
+    Keys("<Escape>");
+
+    // Ctrl+S and Ctrl+O open their dialogs, from an open editor too.
+    QStringList dialogs;
+    ModalHelper modals;
+    auto record = [&dialogs](QWidget* d) {
+        dialogs << d->objectName();
+        static_cast<QDialog*>(d)->reject();
+    };
+    modals.Then(record);
+    Keys("<Ctrl+S>");
+    SetCurrent(2, 1);
+    Keys("Q");
+    QVERIFY(EditorOpen());
+    modals.Then(record);
+    Keys("<Ctrl+O>");
+    QCOMPARE(dialogs, (QStringList{"SaveDlg", "OpenDlg"}));
+    QVERIFY(!EditorOpen());
+}
+
+void TestKeys::f9MatchesAClickOnThePicture() {
+    const QStringList settings{"[Main]", "ComAmount=4", "AmountQ=3", "NameTournament=Кубок"};
+    const QStringList teams{"1|A|+|+||0|0|0", "2|B|||+|0|0|0", "3|C|1|x||0|0|0", "4|D|+|+||0|0|0"};
+    QString tables[2];
+    QByteArray saved[2];
+    for (int run = 0; run < 2; ++run) {
+        QFile::remove(AutosavePath());
+        Window w(settings);
+        Fill(teams);
+        ModalHelper modals;
+        if (run == 0)
+            QTest::mouseClick(FrmMain->Image1, Qt::LeftButton);
+        else
+            Keys("<F9>");
+        QVERIFY(modals.seen.empty());
+        tables[run] = Table();
+        saved[run] = TextFile::ReadAll(AutosavePath());
+    }
+    QCOMPARE(tables[1], tables[0]);
+    QCOMPARE(saved[1], saved[0]);
+    QVERIFY(tables[0].startsWith(QStringLiteral("1|A|+|+||2|2|2 / 3|C|")));
+}
+
+void TestKeys::currentCellFollowsItsTeam_data() {
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QPoint>("from");
+    QTest::addColumn<QPoint>("to");
+    // B, in row 2, ends last by questions and first by rating.
+    QTest::newRow("by questions") << "SortedOnPoints=1" << QPoint(5, 2) << QPoint(5, 4);
+    QTest::newRow("by rating") << "SortedOnPoints=0" << QPoint(2, 2) << QPoint(2, 1);
+    QTest::newRow("rows kept") << "VisualSorted=0" << QPoint(3, 2) << QPoint(3, 2);
+    QTest::newRow("C moves up") << "SortedOnPoints=1" << QPoint(1, 3) << QPoint(1, 2);
+}
+
+void TestKeys::currentCellFollowsItsTeam() {
+    QFETCH(QString, settings);
+    QFETCH(QPoint, from);
+    QFETCH(QPoint, to);
+    Window w({"[Main]", "ComAmount=4", "AmountQ=3", settings});
+    Fill({"1|A|+|+||0|0|0", "2|B|||+|0|0|0", "3|C|1|x||0|0|0", "4|D|+|+||0|0|0"});
+    SetCurrent(from.x(), from.y());
+    const QString team = Cell(2, from.y());
+    Keys("<F9>");
+    const QModelIndex at = FrmMain->SGd->currentIndex();
+    QCOMPARE(QPoint(at.column(), at.row()), to);
+    QCOMPARE(Cell(2, at.row()), team);
+    // Typing goes to that team.
+    Keys("<Ctrl+Z>Ю<Enter>");
+    QCOMPARE(Cell(to.x(), to.y()), QStringLiteral("Ю"));
+}
+
+// At a game with many teams: the last team's mark, typed without Enter and counted with F9,
+// takes it to the top, and the view goes along with the cursor.
+void TestKeys::rankedTeamStaysInView() {
+    Window w({"[Main]", "ComAmount=60", "AmountQ=24"});
+    for (int r = 1; r <= 60; ++r)
+        SetCell(2, r, QStringLiteral("T%1").arg(r));
+    Keys("<Ctrl+End><Home><Right><Right>+<F9>");
+    TStringGrid* grid = FrmMain->SGd;
+    QCOMPARE(grid->currentIndex(), FrmMain->Cells().index(1, 3));
+    QCOMPARE(Row(1, 2, 3), (QStringList{"T60", "+"}));
+    QVERIFY(grid->viewport()->rect().contains(grid->visualRect(grid->currentIndex())));
+}
+
+void TestKeys::commandsCommitAnOpenEditor_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("click on the picture") << "click";
+    QTest::newRow("F9") << "F9";
+    QTest::newRow("compute called directly") << "Image1Click";
+    QTest::newRow("save") << "NSaveClick";
+    QTest::newRow("load") << "NLoadClick";
+    QTest::newRow("continue") << "NProdolzClick";
+    QTest::newRow("settings") << "NTuningsClick";
+    QTest::newRow("exit") << "NExitClick";
+}
+
+// A mark typed without Enter reaches the table before the command reads or replaces it, and
+// no editor survives the command to write its text into whatever the rows hold afterwards.
+void TestKeys::commandsCommitAnOpenEditor() {
+    QFETCH(QString, command);
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("t.tour"));
+    const QString saved = dir.filePath(QStringLiteral("saved.tour"));
+    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    Fill(ThreeTeams);
+    // Teams in another order in the file, so that a stale editor would hit another team.
+    SetCell(2, 1, QStringLiteral("C"));
+    SetCell(2, 3, QStringLiteral("A"));
+    FrmMain->WriteTournamentFile(file);
+    SetCell(2, 1, QStringLiteral("A"));
+    SetCell(2, 3, QStringLiteral("C"));
+
+    SetCurrent(4, 1);
+    Keys("+");
+    QVERIFY(EditorOpen());
+    QSignalSpy edits(&FrmMain->Cells(), &StringGridModel::CellEdited);
+    ModalHelper modals;
+    if (command == QLatin1String("NSaveClick"))
+        modals.ThenChooseFile(saved);
+    if (command == QLatin1String("NLoadClick") || command == QLatin1String("NProdolzClick"))
+        modals.ThenChooseFile(file);
+    if (command == QLatin1String("click"))
+        QTest::mouseClick(FrmMain->Image1, Qt::LeftButton);
+    else if (command == QLatin1String("F9"))
+        Keys("<F9>");
+    else
+        QVERIFY(QMetaObject::invokeMethod(FrmMain, command.toLatin1().constData()));
+
+    QCOMPARE(edits.count(), 1);
+    QCOMPARE(edits[0], (QVariantList{4, 1, QString(), QStringLiteral("+")}));
+    QVERIFY(!EditorOpen());
+    QVERIFY(!FrmMain->SGd->findChild<QLineEdit*>(QString(), Qt::FindChildrenRecursively) ||
+            !FrmMain->SGd->findChild<QLineEdit*>()->isVisible());
+    if (command == QLatin1String("NTuningsClick"))
+        QTest::mouseClick(FrmTuning->SpBVithoutSaving, Qt::LeftButton);
+
+    const QString table = Table();
+    if (command == QLatin1String("click") || command == QLatin1String("F9") ||
+        command == QLatin1String("Image1Click"))
+        QCOMPARE(Row(1, 1, 7), (QStringList{"1", "A", "+", "+", "2", "2", "1"}));
+    if (command == QLatin1String("NSaveClick"))
+        QVERIFY(TextFile::ReadAll(saved).contains("[A]\r\n1=1\r\n2=1\r\n"));
+    if (command == QLatin1String("NLoadClick"))
+        QCOMPARE(Row(1, 2, 4), (QStringList{"C", "X", ""}));
+    if (command == QLatin1String("NProdolzClick"))
+        QCOMPARE(Row(1, 2, 4), (QStringList{"C", "", ""}));
+    // Nothing left to write its text anywhere.
+    Keys("<Enter>");
+    QCOMPARE(Table().section(u'@', 0, 0), table.section(u'@', 0, 0));
+}
+
+QTEST_MAIN(TestKeys)
+#include "test_keys.moc"
