@@ -447,6 +447,7 @@ void TestKeys::commandsCommitAnOpenEditor_data() {
     QTest::newRow("save") << "NSaveClick";
     QTest::newRow("load") << "NLoadClick";
     QTest::newRow("continue") << "NProdolzClick";
+    QTest::newRow("restore") << "NRestoreClick";
     QTest::newRow("settings") << "NTuningsClick";
     QTest::newRow("exit") << "NExitClick";
 }
@@ -464,6 +465,8 @@ void TestKeys::commandsCommitAnOpenEditor() {
     SetCell(2, 1, QStringLiteral("C"));
     SetCell(2, 3, QStringLiteral("A"));
     FrmMain->WriteTournamentFile(file);
+    if (command == QLatin1String("NRestoreClick"))
+        FrmMain->WriteTournamentFile(QCoreApplication::applicationDirPath() + "/Temp.tmp");
     SetCell(2, 1, QStringLiteral("A"));
     SetCell(2, 3, QStringLiteral("C"));
 
@@ -476,6 +479,8 @@ void TestKeys::commandsCommitAnOpenEditor() {
         modals.ThenChooseFile(saved);
     if (command == QLatin1String("NLoadClick") || command == QLatin1String("NProdolzClick"))
         modals.ThenChooseFile(file);
+    if (command == QLatin1String("NRestoreClick"))
+        modals.ThenPress(QMessageBox::Yes);
     if (command == QLatin1String("click"))
         QTest::mouseClick(FrmMain->Image1, Qt::LeftButton);
     else if (command == QLatin1String("F9"))
@@ -497,7 +502,7 @@ void TestKeys::commandsCommitAnOpenEditor() {
         QCOMPARE(Row(1, 1, 7), (QStringList{"1", "A", "+", "+", "2", "2", "1"}));
     if (command == QLatin1String("NSaveClick"))
         QVERIFY(TextFile::ReadAll(saved).contains("[A]\r\n1=1\r\n2=1\r\n"));
-    if (command == QLatin1String("NLoadClick"))
+    if (command == QLatin1String("NLoadClick") || command == QLatin1String("NRestoreClick"))
         QCOMPARE(Row(1, 2, 4), (QStringList{"C", "X", ""}));
     if (command == QLatin1String("NProdolzClick"))
         QCOMPARE(Row(1, 2, 4), (QStringList{"C", "", ""}));
