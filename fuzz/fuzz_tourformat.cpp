@@ -6,6 +6,8 @@
 #include "IniFile.h"
 #include "TourFormat.h"
 
+#include <QList>
+
 #include <cstdint>
 #include <cstdlib>
 
