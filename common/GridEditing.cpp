@@ -131,10 +131,10 @@ private:
 };
 
 GridEditing::GridEditing(TStringGrid* grid, std::function<bool(int col)> kept)
-    : QObject(grid), grid_(grid), cells_(grid->Cells()), kept_(std::move(kept)),
-      history_(new QUndoStack(this)) {
+    : QObject(grid), grid_(grid), viewport_(grid->viewport()), cells_(grid->Cells()),
+      kept_(std::move(kept)), history_(new QUndoStack(this)) {
     grid_->installEventFilter(this);
-    grid_->viewport()->installEventFilter(this);
+    viewport_->installEventFilter(this);
     connect(cells_, &StringGridModel::CellEdited, this,
             [this](int col, int row, const QString& before, const QString& after) {
                 if (!applying_)
@@ -295,7 +295,7 @@ void GridEditing::MoveDown() {
 }
 
 bool GridEditing::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == grid_->viewport()) {
+    if (watched == viewport_) {
         // Editors are the viewport's children; once polished, the delegate has hooked its own
         // filter into them, and ours goes in front of it.
         if (event->type() == QEvent::ChildPolished)

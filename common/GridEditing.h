@@ -70,6 +70,9 @@ private:
     bool Writable(int col, int row) const;
 
     TStringGrid* grid_;
+    // Kept from the start: the filter still sees the viewport's events while the grid is being
+    // destroyed, when the grid can no longer be asked for it.
+    QWidget* viewport_;
     StringGridModel* cells_;
     std::function<bool(int)> kept_;
     QUndoStack* history_;
