@@ -7,6 +7,7 @@
 #   scripts/win-qt.sh                 build when missing; prints the Qt prefix last
 #   scripts/win-qt.sh --print-prefix  prints the prefix only (builds nothing)
 #
+# TABLIVO_WIN_QT_JOBS sets the parallel jobs (default: the number of cores).
 # TABLIVO_WIN_QT_CACHE overrides the cache root (default /var/cache/tablivo when writable,
 # else ${XDG_CACHE_HOME:-~/.cache}/tablivo).
 set -euo pipefail
@@ -89,7 +90,7 @@ cp "$toolchain" "$dir/toolchain.cmake"
 cmake -S "$src/tree" -B "$dir/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$dir/toolchain.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
     "${options[@]}" >&2
-nice -n 10 cmake --build "$dir/build" -j "$(nproc)" >&2
+nice -n 10 cmake --build "$dir/build" -j "${TABLIVO_WIN_QT_JOBS:-$(nproc)}" >&2
 rm -rf "$prefix"
 cmake --install "$dir/build" >&2
 echo "Qt $qt_version for Windows built in $(( $(date +%s) - start )) s" >&2
