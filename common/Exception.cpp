@@ -23,7 +23,9 @@ int knownCode(int err, bool reading) {
     case ETXTBSY:
         return 5;
     case ENOSPC:
+#ifdef EDQUOT // not in every C library (MinGW-w64 has none)
     case EDQUOT:
+#endif
     case EFBIG:
         return 101;
     default:

@@ -21,12 +21,12 @@
 
 namespace {
 
-[[noreturn]] void raise(DWORD err) {
+[[noreturn]] void failWith(DWORD err) {
     throw EInOutError::FromWindowsError(err);
 }
 
-[[noreturn]] void raiseLast() {
-    raise(GetLastError());
+[[noreturn]] void failWithLast() {
+    failWith(GetLastError());
 }
 
 std::wstring nativeName(const QString& path) {
@@ -49,7 +49,7 @@ public:
         const HANDLE h = h_;
         h_ = INVALID_HANDLE_VALUE;
         if (!CloseHandle(h))
-            raiseLast();
+            failWithLast();
     }
 
 private:
@@ -63,9 +63,9 @@ void writeAll(HANDLE h, QByteArrayView bytes) {
         const DWORD chunk = static_cast<DWORD>(std::min<qsizetype>(left, 1 << 30));
         DWORD written = 0;
         if (!WriteFile(h, p, chunk, &written, nullptr))
-            raiseLast();
+            failWithLast();
         if (written == 0)
-            raise(ERROR_DISK_FULL);
+            failWith(ERROR_DISK_FULL);
         p += written;
         left -= written;
     }
@@ -96,7 +96,7 @@ void TextFile::Empty(const QString& path) {
     Handle h(CreateFileW(nativeName(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
                          CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.valid())
-        raiseLast();
+        failWithLast();
     h.finish();
 }
 
@@ -124,21 +124,21 @@ void TextFile::Replace(const QString& path, QByteArrayView bytes) {
                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (raw == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&
             GetLastError() != ERROR_ALREADY_EXISTS)
-            raiseLast();
+            failWithLast();
     }
     if (raw == INVALID_HANDLE_VALUE)
-        raise(ERROR_FILE_EXISTS);
+        failWith(ERROR_FILE_EXISTS);
 
     Handle h(raw);
     try {
         writeAll(h.get(), bytes);
         if (!FlushFileBuffers(h.get()))
-            raiseLast();
+            failWithLast();
         h.finish();
         // Replaces the target in one step; a target held open elsewhere refuses and stays.
         if (!MoveFileExW(temp.c_str(), target.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-            raiseLast();
+            failWithLast();
     } catch (...) {
         DeleteFileW(temp.c_str());
         throw;

@@ -17,6 +17,10 @@ rm -rf build-win/package && mkdir -p "$stage"
 
 cp build-win/viewer/Tablivo.exe build-win/converter/Plivex.exe "$stage/"
 $triple-strip "$stage"/*.exe
+for exe in "$stage"/*.exe; do # no console window: the GUI subsystem
+    $triple-objdump -p "$exe" | grep -q '^Subsystem.*(Windows GUI)' ||
+        { echo "package-win: $(basename "$exe") is not a GUI program" >&2; exit 1; }
+done
 for plugin in platforms/qwindows.dll imageformats/qjpeg.dll styles/qwindowsvistastyle.dll; do
     mkdir -p "$stage/$(dirname "$plugin")"
     cp "$qt/plugins/$plugin" "$stage/$plugin"

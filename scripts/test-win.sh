@@ -8,7 +8,6 @@
 #   TABLIVO_WIN_SHOTS=<folder>  also saves screenshots of the windows there
 set -euo pipefail
 cd "$(dirname "$0")/.."
-root=$PWD
 
 bash scripts/deps-win.sh
 start=$(date +%s)

@@ -87,12 +87,22 @@ fi
 
 # The toolchain file is copied into the cache: Qt's qt-cmake refers to it by path later on.
 cp "$toolchain" "$dir/toolchain.cmake"
-cmake -S "$src/tree" -B "$dir/build" -G Ninja \
+# The whole output goes to a log in the cache; only its end is shown when a step fails.
+log=$dir/build.log
+echo "Building Qt $qt_version for Windows in $dir (log: $log); this takes a while." >&2
+step() {
+    if ! "$@" >> "$log" 2>&1; then
+        tail -n 40 "$log" >&2
+        echo "win-qt: failed: $*" >&2
+        exit 1
+    fi
+}
+step cmake -S "$src/tree" -B "$dir/build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$dir/toolchain.cmake" -DCMAKE_INSTALL_PREFIX="$prefix" \
-    "${options[@]}" >&2
-nice -n 10 cmake --build "$dir/build" -j "${TABLIVO_WIN_QT_JOBS:-$(nproc)}" >&2
+    "${options[@]}"
+step nice -n 10 cmake --build "$dir/build" -j "${TABLIVO_WIN_QT_JOBS:-$(nproc)}"
 rm -rf "$prefix"
-cmake --install "$dir/build" >&2
+step cmake --install "$dir/build"
 echo "Qt $qt_version for Windows built in $(( $(date +%s) - start )) s" >&2
 touch "$stamp"
 echo "$prefix"

@@ -23,8 +23,11 @@ foreach(program Tablivo Plivex)
         VERBATIM)
     configure_file(${CMAKE_CURRENT_LIST_DIR}/version.rc.in
                    ${CMAKE_CURRENT_BINARY_DIR}/${program}.rc @ONLY)
+    # The programs live in other folders: the icon is made by a target of its own here.
+    add_custom_target(${program}_ico DEPENDS ${RC_ICON})
+    add_dependencies(${program} ${program}_ico)
     target_sources(${program} PRIVATE ${CMAKE_CURRENT_BINARY_DIR}/${program}.rc)
-    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${program}.rc PROPERTIES
-                                OBJECT_DEPENDS ${RC_ICON})
+    set_source_files_properties(${CMAKE_CURRENT_BINARY_DIR}/${program}.rc
+                                TARGET_DIRECTORY ${program} PROPERTIES OBJECT_DEPENDS ${RC_ICON})
     set_target_properties(${program} PROPERTIES WIN32_EXECUTABLE ON)
 endforeach()

@@ -27,6 +27,7 @@ private slots:
     void emptyCreatesOrCuts();
 };
 
+#ifdef Q_OS_WIN
 namespace {
 
 QStringList entries(const QString& dir) {
@@ -35,6 +36,7 @@ QStringList entries(const QString& dir) {
 }
 
 } // namespace
+#endif
 
 void TestTextFileWin::windowsErrors_data() {
     QTest::addColumn<qulonglong>("err");
