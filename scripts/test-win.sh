@@ -160,7 +160,7 @@ cp "$linux/bin/Temp.tmp" "$linux/bin/Plivex.ini" "$linux/out/"
     "$(winepath -w "$folder/out")" && QT_QPA_PLATFORM=windows wine drive_plivex.exe \
     "$(winepath -w "$tour")" "$(winepath -w "$folder/out")") > /dev/null 2>&1 || true
 cp "$folder/Temp.tmp" "$folder/Plivex.ini" "$folder/out/" 2> /dev/null || true
-for f in saved.tour Temp.tmp tab.txt blank.txt Plivex.ini messages.txt; do
+for f in saved.tour Temp.tmp tab.txt blank.txt Plivex.ini messages-tablivo.txt messages-plivex.txt; do
     if cmp -s "$linux/out/$f" "$folder/out/$f"; then
         echo "   ok  $f ($(stat -c %s "$linux/out/$f") bytes)"
     else

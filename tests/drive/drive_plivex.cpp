@@ -3,7 +3,7 @@
 //     drive_plivex <tournament file> <output folder>
 // converts the tournament to tab.txt, switches the separator to blanks in the settings window
 // (which writes Plivex.ini beside the program), converts again to blank.txt, and writes
-// messages.txt: every box shown, in UTF-8. Test-only: the programs take no arguments.
+// messages-plivex.txt: every box shown, in UTF-8. Test-only: the programs take no arguments.
 #include "Application.h"
 #include "ConverterWindows.h"
 #include "ModalHelper.h"
@@ -53,5 +53,5 @@ int main(int argc, char* argv[]) {
     convert(modal, args[1], out + QStringLiteral("blank.txt"));
     QApplication::processEvents();
     EndProgram();
-    return writeTranscript(out + QStringLiteral("messages.txt"), modal) ? 0 : 1;
+    return writeTranscript(out + QStringLiteral("messages-plivex.txt"), modal) ? 0 : 1;
 }

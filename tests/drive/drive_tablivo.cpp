@@ -2,8 +2,8 @@
 // can be compared with another byte for byte:
 //     drive_tablivo <tournament file> <output folder>
 // loads the tournament, scores it (which writes Temp.tmp beside the program), saves it as
-// saved.tour in the output folder, and writes there messages.txt: every box shown, in UTF-8.
-// Test-only: the programs themselves take no arguments.
+// saved.tour in the output folder, and writes there messages-tablivo.txt: every box shown, in
+// UTF-8. Test-only: the programs themselves take no arguments.
 #include "AllWindows.h"
 #include "Application.h"
 #include "ModalHelper.h"
@@ -42,5 +42,5 @@ int main(int argc, char* argv[]) {
     modal.ThenChooseFile(out + QStringLiteral("saved.tour"));
     FrmMain->NSaveClick();
     QApplication::processEvents();
-    return writeTranscript(out + QStringLiteral("messages.txt"), modal) ? 0 : 1;
+    return writeTranscript(out + QStringLiteral("messages-tablivo.txt"), modal) ? 0 : 1;
 }
