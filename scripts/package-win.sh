@@ -39,6 +39,7 @@ system_dlls=" advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll crypt32.dll d3d1
  netapi32.dll ntdll.dll ole32.dll oleaut32.dll opengl32.dll secur32.dll setupapi.dll shcore.dll
  shell32.dll shlwapi.dll user32.dll userenv.dll uxtheme.dll version.dll winmm.dll winspool.drv
  ws2_32.dll wtsapi32.dll authz.dll dnsapi.dll iphlpapi.dll "
+system_dlls=$(echo "$system_dlls" | tr '\n' ' ')
 imports() { $triple-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z'; }
 checked=" "
 while :; do
@@ -52,7 +53,7 @@ while :; do
             case "$dll" in api-ms-win-*) continue ;; esac
             found=
             for d in "${search[@]}"; do
-                found=$(find "$d" -maxdepth 1 -iname "$dll" -print -quit 2> /dev/null)
+                found=$(find "$d" -maxdepth 1 -iname "$dll" -print -quit 2> /dev/null || true)
                 [ -n "$found" ] && break
             done
             if [ -z "$found" ]; then
