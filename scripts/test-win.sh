@@ -154,7 +154,9 @@ cp build/tests/drive/drive_tablivo build/tests/drive/drive_plivex docs/sample/Ta
 tour=$work/tour1.tour
 cp docs/sample/tour1.tour "$tour"
 (cd "$linux/bin" && QT_QPA_PLATFORM=offscreen ./drive_tablivo "$tour" "$linux/out" &&
-    QT_QPA_PLATFORM=offscreen ./drive_plivex "$tour" "$linux/out") > /dev/null 2>&1
+    QT_QPA_PLATFORM=offscreen ./drive_plivex "$tour" "$linux/out") > "$work/drive-linux.log" 2>&1 ||
+    { cat "$work/drive-linux.log"; echo "the Linux drivers failed" >&2; exit 1; }
+cp docs/sample/Tablivo.ini "$folder/"
 cp "$linux/bin/Temp.tmp" "$linux/bin/Plivex.ini" "$linux/out/"
 (cd "$folder" && QT_QPA_PLATFORM=windows wine drive_tablivo.exe "$(winepath -w "$tour")" \
     "$(winepath -w "$folder/out")" && QT_QPA_PLATFORM=windows wine drive_plivex.exe \
