@@ -84,6 +84,10 @@ if [ ! -f "$src/.unpacked" ]; then
     ln -sfn "$tree" "$src/tree"
     touch "$src/.unpacked"
 fi
+# Without the Direct2D plugin (not needed), 6.4.2 still builds the Windows platform plugin with
+# the DirectWrite font database but leaves that out of Qt Gui; build it into Qt Gui anyway.
+sed -i 's/CONDITION QT_FEATURE_direct2d AND QT_FEATURE_directwrite AND/CONDITION QT_FEATURE_directwrite AND/' \
+    "$src/tree/src/gui/CMakeLists.txt"
 
 # The toolchain file is copied into the cache: Qt's qt-cmake refers to it by path later on.
 cp "$toolchain" "$dir/toolchain.cmake"
