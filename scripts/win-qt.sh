@@ -28,6 +28,8 @@ fi
 
 toolchain=$here/cmake/mingw-w64-x86_64.cmake
 # Only what the programs and their tests need; everything third-party comes bundled with Qt.
+# Direct2D stays on: in 6.4.2 the DirectWrite font code of Qt Gui is built only with it, and
+# the Windows platform plugin needs that code.
 options=(
     -DCMAKE_BUILD_TYPE=Release
     -DBUILD_SHARED_LIBS=ON
@@ -40,7 +42,7 @@ options=(
     -DFEATURE_tabletevent=OFF
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
-    -DFEATURE_openssl=OFF -DFEATURE_vulkan=OFF -DFEATURE_direct2d=OFF -DFEATURE_glib=OFF
+    -DFEATURE_openssl=OFF -DFEATURE_vulkan=OFF -DFEATURE_glib=OFF
     -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF
     -DFEATURE_system_zlib=OFF -DFEATURE_system_png=OFF -DFEATURE_system_jpeg=OFF
     -DFEATURE_system_freetype=OFF -DFEATURE_system_harfbuzz=OFF -DFEATURE_system_pcre2=OFF
@@ -84,10 +86,6 @@ if [ ! -f "$src/.unpacked" ]; then
     ln -sfn "$tree" "$src/tree"
     touch "$src/.unpacked"
 fi
-# Without the Direct2D plugin (not needed), 6.4.2 still builds the Windows platform plugin with
-# the DirectWrite font database but leaves that out of Qt Gui; build it into Qt Gui anyway.
-sed -i 's/CONDITION QT_FEATURE_direct2d AND QT_FEATURE_directwrite AND/CONDITION QT_FEATURE_directwrite AND/' \
-    "$src/tree/src/gui/CMakeLists.txt"
 
 # The toolchain file is copied into the cache: Qt's qt-cmake refers to it by path later on.
 cp "$toolchain" "$dir/toolchain.cmake"
