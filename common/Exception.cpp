@@ -24,7 +24,9 @@ int knownCode(int err, bool reading) {
     case ENXIO: // a pipe with no reader, a device that is not there
         return 5;
     case ENOSPC:
+#ifdef EDQUOT // not in every C library (MinGW-w64 has none)
     case EDQUOT:
+#endif
     case EFBIG:
         return 101;
     default:
@@ -39,6 +41,30 @@ EInOutError EInOutError::FromErrno(int err, bool reading) {
     if (code != 0)
         return EInOutError(code);
     return EInOutError(err, QStringLiteral("I/O error %1").arg(err));
+}
+
+// Windows system error codes (winerror.h), kept as numbers so the mapping is the same
+// everywhere and is tested on every platform.
+EInOutError EInOutError::FromWindowsError(unsigned long err) {
+    switch (err) {
+    case 2:   // ERROR_FILE_NOT_FOUND
+    case 3:   // ERROR_PATH_NOT_FOUND
+    case 123: // ERROR_INVALID_NAME
+    case 161: // ERROR_BAD_PATHNAME
+    case 206: // ERROR_FILENAME_EXCED_RANGE
+    case 267: // ERROR_DIRECTORY
+        return EInOutError(3);
+    case 5:  // ERROR_ACCESS_DENIED
+    case 19: // ERROR_WRITE_PROTECT
+    case 32: // ERROR_SHARING_VIOLATION
+    case 33: // ERROR_LOCK_VIOLATION
+        return EInOutError(5);
+    case 39:  // ERROR_HANDLE_DISK_FULL
+    case 112: // ERROR_DISK_FULL
+        return EInOutError(101);
+    default:
+        return EInOutError(static_cast<int>(err), QStringLiteral("I/O error %1").arg(err));
+    }
 }
 
 QString EInOutError::MessageFor(int code) {

@@ -29,6 +29,8 @@ public:
     // any other error "I/O error %d" with its own number. `reading` tells a missing file (2)
     // from a missing folder (3).
     static EInOutError FromErrno(int err, bool reading = false);
+    // The same for a Windows system error code (GetLastError()).
+    static EInOutError FromWindowsError(unsigned long err);
     static QString MessageFor(int code);
 
 private:

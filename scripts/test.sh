@@ -41,3 +41,11 @@ cmake --build build-asan -j "$jobs"
 echo "== tests with sanitizers"
 ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+# The Windows programs (cross build with MinGW-w64, tests under Wine, the .zip and its programs)
+# are checked by scripts/test-win.sh; here only on request, as the first Qt build for Windows
+# takes long: TABLIVO_TEST_WINDOWS=1 bash scripts/test.sh
+if [ "${TABLIVO_TEST_WINDOWS:-0}" = 1 ]; then
+    echo "== Windows"
+    bash scripts/test-win.sh
+fi

@@ -238,6 +238,10 @@ void TestConverterWindows::conversionFailure_data() {
 void TestConverterWindows::conversionFailure() {
     QFETCH(QString, output);
     QFETCH(QString, message);
+#ifdef Q_OS_WIN
+    if (output.startsWith(u'/'))
+        QSKIP("needs /dev/full (POSIX)");
+#endif
     StartProgram();
     TextFile::Replace(Path("cup.tour"), AutumnCup);
     ChooseFiles(Path("cup.tour"), output.startsWith(u'/') ? output : dir_->filePath(output));
@@ -265,6 +269,9 @@ void TestConverterWindows::conversionFailure() {
 }
 
 void TestConverterWindows::sameFileRefused() {
+#ifdef Q_OS_WIN
+    QSKIP("needs POSIX symbolic links");
+#endif
     StartProgram();
     TextFile::Replace(Path("cup.tour"), AutumnCup);
     QVERIFY(QFile::link(Path("cup.tour"), Path("cup.txt")));

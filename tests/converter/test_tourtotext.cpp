@@ -8,7 +8,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -168,6 +170,10 @@ void TestTourToText::outputFailures() {
     QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dir")));
     const QString out = output.isEmpty() || output.startsWith(u'/') ? output : dir.filePath(output);
     const QByteArray earlier = "earlier output\r\n";
+#ifdef Q_OS_WIN
+    if (output.startsWith(u'/') || QTest::currentDataTag() == QByteArrayLiteral("read-only folder"))
+        QSKIP("needs /dev/full or folder modes (POSIX); Windows has test_textfilewin");
+#else
     if (QTest::currentDataTag() == QByteArrayLiteral("read-only folder")) {
         if (::geteuid() == 0)
             QSKIP("permissions do not bind the superuser");
@@ -175,6 +181,7 @@ void TestTourToText::outputFailures() {
         QFile::setPermissions(dir.filePath(QStringLiteral("dir")),
                               QFile::ReadOwner | QFile::ExeOwner);
     }
+#endif
     try {
         ConvertTourFile(in, out, '\t');
         QFAIL("no error raised");
@@ -208,6 +215,9 @@ void TestTourToText::sameFileRefused_data() {
 
 void TestTourToText::sameFileRefused() {
     QFETCH(QString, output);
+#ifdef Q_OS_WIN
+    QSKIP("needs POSIX symbolic and hard links");
+#else
     QTemporaryDir dir;
     QDir d(dir.path());
     QVERIFY(d.mkdir(QStringLiteral("sub")));
@@ -229,6 +239,7 @@ void TestTourToText::sameFileRefused() {
     const QString other = dir.filePath(QStringLiteral("sub/cup.txt"));
     ConvertTourFile(dir.filePath(output), other, '\t');
     QCOMPARE(TextFile::ReadAll(other), AutumnCupTab);
+#endif
 }
 
 QTEST_GUILESS_MAIN(TestTourToText)

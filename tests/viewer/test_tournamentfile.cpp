@@ -12,7 +12,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#ifndef _WIN32
 #include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -637,6 +639,9 @@ void TestTournamentFile::badTeamNamesAreRefused() {
 }
 
 void TestTournamentFile::failedSaveKeepsEarlierFile() {
+#ifdef Q_OS_WIN
+    QSKIP("needs a file size limit (POSIX rlimit); Windows has test_textfilewin");
+#else
     const QTemporaryDir local;
     WriteSettings({"[Main]", "ComAmount=1", "AmountQ=2"});
     auto w = NewMainWindow();
@@ -673,6 +678,7 @@ void TestTournamentFile::failedSaveKeepsEarlierFile() {
     QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"full.tour"});
     // The computed table stays.
     QCOMPARE(Row(1, 2, 7), (QStringList{"A", "", "", "0", "0", "0"}));
+#endif
 }
 
 void TestTournamentFile::threeToursKeepRunningTotals() {

@@ -1,0 +1,179 @@
+#!/usr/bin/env bash
+# The Windows half of the tests, on this Linux machine: cross-builds the programs, the tests and
+# the test drivers (scripts/build-win.sh), runs the tests under Wine, packs the .zip
+# (scripts/package-win.sh), unpacks it into a temporary folder and checks the programs from
+# there: both main windows appear with their captions, and the converted sample tournament,
+# the saved tournament, the autosave and settings files and every message are the same bytes
+# as from the Linux build.
+#   TABLIVO_WIN_SHOTS=<folder>  also saves screenshots of the windows there
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps-win.sh
+start=$(date +%s)
+bash scripts/win-qt.sh > /dev/null
+echo "-- Windows Qt ready after $(( $(date +%s) - start )) s"
+qt=$(bash scripts/win-qt.sh --print-prefix)
+
+echo "== Windows build"
+bash scripts/build-win.sh
+
+echo "== Linux reference drivers"
+if [ ! -f build/CMakeCache.txt ]; then
+    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABLIVO_WERROR=ON > /dev/null
+fi
+cmake --build build -j "$(nproc)" --target drive_tablivo drive_plivex
+
+work=$(mktemp -d "${TMPDIR:-/tmp}/tablivo-win.XXXXXX")
+xvfb_pid=
+cleanup() {
+    [ -n "${WINEPREFIX:-}" ] && wineserver -k 2> /dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2> /dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# One Wine prefix, kept in the cache beside the Windows Qt; a display of our own for Wine.
+cache_root=$(dirname "$(dirname "$qt")")
+export WINEPREFIX=${TABLIVO_WINEPREFIX:-$cache_root/wineprefix}
+export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+for n in $(seq 90 199); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp > /dev/null 2>&1 &
+    xvfb_pid=$!
+    sleep 1
+    if kill -0 "$xvfb_pid" 2> /dev/null; then
+        export DISPLAY=":$n"
+        break
+    fi
+    xvfb_pid=
+done
+[ -n "$xvfb_pid" ] || { echo "no virtual display" >&2; exit 1; }
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    echo "-- creating the Wine prefix $WINEPREFIX"
+    wineboot --init > /dev/null 2>&1
+    wineserver -w
+fi
+wineserver -p 60 # kept running between the tests
+
+gcc_dir=$(dirname "$(x86_64-w64-mingw32-gcc-posix -print-libgcc-file-name)")
+dll_path="$(winepath -w "$qt/bin");$(winepath -w "$gcc_dir");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+translations=$(qtpaths6 --query QT_INSTALL_TRANSLATIONS 2> /dev/null || echo /usr/share/qt6/translations)
+# Offscreen windows draw with the fonts the Linux tests use; the windows platform under Wine
+# would use Wine's own.
+platform=windows
+fonts=
+if [ -f "$qt/plugins/platforms/qoffscreen.dll" ]; then
+    platform=offscreen
+    fonts=$(winepath -w /usr/share/fonts/truetype/dejavu)
+fi
+
+echo "== tests under Wine (platform $platform)"
+failed=()
+run_test() { # exe [scale]
+    local exe=$1 scale=${2:-1} dir name status
+    name=$(basename "$exe" .exe)
+    [ "$scale" = 1 ] || name+="_scale$scale"
+    dir=$(mktemp -d "$work/test.XXXXXX")
+    cp "$exe" "$dir/"
+    # The Windows Qt's plugins, and Qt's Russian texts as the Linux tests have them.
+    printf '[Paths]\nPrefix = %s\nTranslations = %s\n' "$(winepath -w "$qt")" \
+        "$(winepath -w "$translations")" > "$dir/qt.conf"
+    status=0
+    (cd "$dir" && WINEPATH="$dll_path" QT_QPA_PLATFORM=$platform QT_SCALE_FACTOR=$scale \
+        QT_QPA_FONTDIR="$fonts" \
+        timeout 600 wine "$(basename "$exe")" > "$work/$name.log" 2>&1) || status=$?
+    if [ "$status" -eq 0 ]; then
+        echo "   ok  $name ($(grep -m1 -o 'Totals: .*' "$work/$name.log" || true))"
+    else
+        echo "   FAIL $name (exit $status)"
+        grep -E 'FAIL!|Loc:|Actual|Expected|QWARN|QFATAL' "$work/$name.log" | head -n 40
+        failed+=("$name")
+    fi
+    rm -rf "$dir"
+}
+mapfile -t tests < <(find build-win/tests -name 'test_*.exe' | sort)
+for t in "${tests[@]}"; do
+    run_test "$t"
+done
+for t in test_layout test_commands test_tuning test_fade test_converterwindows; do
+    exe=$(find build-win/tests -name "$t.exe" | head -n 1)
+    [ -n "$exe" ] && run_test "$exe" 2
+done
+
+echo "== package"
+bash scripts/package-win.sh > "$work/package.log" || { cat "$work/package.log"; exit 1; }
+zip=$(ls build-win/Tablivo-*-Windows-x86_64.zip)
+mkdir "$work/unpacked"
+unzip -q "$zip" -d "$work/unpacked"
+[ "$(ls "$work/unpacked" | wc -l)" -eq 1 ] || { echo "the .zip must hold one folder" >&2; exit 1; }
+folder=$(ls -d "$work/unpacked"/*)
+
+echo "== the unpacked programs under Wine"
+wait_window() { # title -> window id
+    local id
+    for _ in $(seq 1 300); do
+        id=$(xdotool search --onlyvisible --name "^$1\$" 2> /dev/null | tail -n 1) || true
+        [ -n "$id" ] && { echo "$id"; return 0; }
+        sleep 0.1
+    done
+    return 1
+}
+shots=${TABLIVO_WIN_SHOTS:-}
+[ -n "$shots" ] && mkdir -p "$shots"
+cp docs/sample/Tablivo.ini "$folder/"
+for program in Tablivo Plivex; do
+    title=$program
+    [ "$program" = Tablivo ] && title='Tablivo ver. 0.4.3'
+    (cd "$folder" && exec wine "$program.exe" > "$work/$program.log" 2>&1) &
+    pid=$!
+    if id=$(wait_window "$title"); then
+        echo "   ok  $program.exe shows \"$title\""
+        if [ -n "$shots" ]; then
+            sleep 3 # the start-up fade
+            import -window root "$shots/$program-start.png"
+        fi
+    else
+        echo "   FAIL $program.exe: no window \"$title\""
+        cat "$work/$program.log"
+        failed+=("$program.exe")
+    fi
+    wineserver -k 2> /dev/null || true
+    wait "$pid" 2> /dev/null || true
+    wineserver -p 60
+done
+rm -f "$folder/Temp.tmp" "$folder/Plivex.ini"
+
+echo "== same bytes as the Linux build"
+# The drivers use Qt Test, which the folder does not ship: copied in for the check only.
+cp build-win/tests/drive/drive_tablivo.exe build-win/tests/drive/drive_plivex.exe \
+    "$qt/bin/Qt6Test.dll" "$folder/"
+linux=$work/linux
+mkdir -p "$linux/bin" "$linux/out" "$folder/out"
+cp build/tests/drive/drive_tablivo build/tests/drive/drive_plivex docs/sample/Tablivo.ini "$linux/bin/"
+tour=$work/tour1.tour
+cp docs/sample/tour1.tour "$tour"
+(cd "$linux/bin" && QT_QPA_PLATFORM=offscreen ./drive_tablivo "$tour" "$linux/out" &&
+    QT_QPA_PLATFORM=offscreen ./drive_plivex "$tour" "$linux/out") > "$work/drive-linux.log" 2>&1 ||
+    { cat "$work/drive-linux.log"; echo "the Linux drivers failed" >&2; exit 1; }
+cp docs/sample/Tablivo.ini "$folder/"
+cp "$linux/bin/Temp.tmp" "$linux/bin/Plivex.ini" "$linux/out/"
+(cd "$folder" && QT_QPA_PLATFORM=windows wine drive_tablivo.exe "$(winepath -w "$tour")" \
+    "$(winepath -w "$folder/out")" && QT_QPA_PLATFORM=windows wine drive_plivex.exe \
+    "$(winepath -w "$tour")" "$(winepath -w "$folder/out")") > /dev/null 2>&1 || true
+cp "$folder/Temp.tmp" "$folder/Plivex.ini" "$folder/out/" 2> /dev/null || true
+for f in saved.tour Temp.tmp tab.txt blank.txt Plivex.ini messages-tablivo.txt messages-plivex.txt; do
+    if cmp -s "$linux/out/$f" "$folder/out/$f"; then
+        echo "   ok  $f ($(stat -c %s "$linux/out/$f") bytes)"
+    else
+        echo "   FAIL $f differs"
+        diff <(od -c "$linux/out/$f") <(od -c "$folder/out/$f" 2>&1) | head -n 20 || true
+        failed+=("$f")
+    fi
+done
+
+if [ ${#failed[@]} -gt 0 ]; then
+    echo "Windows checks failed: ${failed[*]}" >&2
+    exit 1
+fi
+echo "Windows checks passed in $(( $(date +%s) - start )) s"

@@ -1,0 +1,46 @@
+// Drives the viewer's windows as an operator would, with no display needed, so that a build
+// can be compared with another byte for byte:
+//     drive_tablivo <tournament file> <output folder>
+// loads the tournament, scores it (which writes Temp.tmp beside the program), saves it as
+// saved.tour in the output folder, and writes there messages-tablivo.txt: every box shown, in
+// UTF-8. Test-only: the programs themselves take no arguments.
+#include "AllWindows.h"
+#include "Application.h"
+#include "ModalHelper.h"
+
+#include <QApplication>
+#include <QFile>
+#include <cstdio>
+
+namespace {
+
+bool writeTranscript(const QString& path, const ModalHelper& modal) {
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly))
+        return false;
+    for (const SeenModal& s : modal.seen)
+        f.write((s.className + u'|' + Describe(s) + u'\n').toUtf8());
+    return f.error() == QFile::NoError;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    Application::Start(app, QStringLiteral("Tablivo"));
+    const QStringList args = QCoreApplication::arguments();
+    if (args.size() != 3) {
+        std::fprintf(stderr, "usage: drive_tablivo <tournament file> <output folder>\n");
+        return 2;
+    }
+    const QString out = args[2] + u'/';
+    AllWindows windows;
+    ModalHelper modal;
+    modal.ThenChooseFile(args[1]);
+    FrmMain->NLoadClick();
+    FrmMain->Image1Click();
+    modal.ThenChooseFile(out + QStringLiteral("saved.tour"));
+    FrmMain->NSaveClick();
+    QApplication::processEvents();
+    return writeTranscript(out + QStringLiteral("messages-tablivo.txt"), modal) ? 0 : 1;
+}
