@@ -1,8 +1,7 @@
 // Atomic replacement of files through the Win32 API, so every failure keeps its Windows code.
-// Built instead of TextFile.cpp on Windows; the two agree on the rules in TextFile.h.
+// Built instead of TextFilePosix.cpp on Windows; the two agree on the rules in TextFile.h.
 #include "TextFile.h"
 
-#include "CodePage.h"
 #include "Exception.h"
 
 #include <QDir>
@@ -73,23 +72,6 @@ void writeAll(HANDLE h, QByteArrayView bytes) {
 
 } // namespace
 
-TextFile::TextFile(QString path) : path_(std::move(path)) {}
-
-TextFile::~TextFile() = default;
-
-void TextFile::Write(QStringView text) {
-    data_.append(CodePage::Encode(text));
-}
-
-void TextFile::WriteLn(QStringView text) {
-    Write(text);
-    data_.append("\r\n", 2);
-}
-
-void TextFile::Close() {
-    Replace(path_, data_);
-}
-
 void TextFile::Empty(const QString& path) {
     if (path.isEmpty())
         throw EInOutError(3);
@@ -143,14 +125,4 @@ void TextFile::Replace(const QString& path, QByteArrayView bytes) {
         DeleteFileW(temp.c_str());
         throw;
     }
-}
-
-QByteArray TextFile::ReadAll(const QString& path) {
-    // Only regular files: a device or a pipe could feed bytes forever.
-    if (!QFileInfo(path).isFile())
-        return {};
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
