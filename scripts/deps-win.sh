@@ -7,7 +7,6 @@ sudo=()
 [ "$(id -u)" -eq 0 ] || sudo=(sudo)
 
 src_list=/etc/apt/sources.list.d/tablivo-debian-src.sources
-updated=0
 if ! grep -rqs '^Types:.*deb-src\|^deb-src ' /etc/apt/sources.list /etc/apt/sources.list.d/; then
     codename=$(. /etc/os-release && echo "$VERSION_CODENAME")
     "${sudo[@]}" tee "$src_list" > /dev/null <<SRC
@@ -18,7 +17,6 @@ Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 SRC
     "${sudo[@]}" apt-get update
-    updated=1
 fi
 
 packages=(
@@ -26,14 +24,4 @@ packages=(
     g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
     wine wine64 xvfb xauth xdotool imagemagick zip unzip
 )
-missing=()
-for p in "${packages[@]}"; do
-    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-        missing+=("$p")
-    fi
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing missing packages: ${missing[*]}"
-[ "$updated" -eq 1 ] || "${sudo[@]}" apt-get update
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y --no-install-recommends "${missing[@]}"
+exec bash "$(dirname "$0")/deps.sh" "${packages[@]}"

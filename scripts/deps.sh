@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the programs and the tests need, when missing.
+# Installs the Debian packages the build, the programs and the tests need, when missing; more
+# packages may be named as arguments (the Windows build's list).
 set -euo pipefail
 
 packages=(
@@ -7,6 +8,7 @@ packages=(
     qt6-base-dev libgl-dev qt6-translations-l10n fonts-dejavu-core
     xvfb xauth imagemagick xdotool desktop-file-utils
     clang clang-format libclang-rt-14-dev
+    "$@"
 )
 
 missing=()
