@@ -7,23 +7,14 @@
 #include "Application.h"
 #include "ConverterWindows.h"
 #include "ModalHelper.h"
+#include "Transcript.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QRadioButton>
 #include <QToolButton>
 #include <cstdio>
 
 namespace {
-
-bool writeTranscript(const QString& path, const ModalHelper& modal) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    for (const SeenModal& s : modal.seen)
-        f.write((s.className + u'|' + Describe(s) + u'\n').toUtf8());
-    return f.error() == QFile::NoError;
-}
 
 void convert(ModalHelper& modal, const QString& tour, const QString& text) {
     modal.ThenChooseFile(tour);
@@ -53,5 +44,5 @@ int main(int argc, char* argv[]) {
     convert(modal, args[1], out + QStringLiteral("blank.txt"));
     QApplication::processEvents();
     EndProgram();
-    return writeTranscript(out + QStringLiteral("messages-plivex.txt"), modal) ? 0 : 1;
+    return WriteTranscript(out + QStringLiteral("messages-plivex.txt"), modal) ? 0 : 1;
 }

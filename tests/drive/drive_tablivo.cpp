@@ -7,23 +7,10 @@
 #include "AllWindows.h"
 #include "Application.h"
 #include "ModalHelper.h"
+#include "Transcript.h"
 
 #include <QApplication>
-#include <QFile>
 #include <cstdio>
-
-namespace {
-
-bool writeTranscript(const QString& path, const ModalHelper& modal) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    for (const SeenModal& s : modal.seen)
-        f.write((s.className + u'|' + Describe(s) + u'\n').toUtf8());
-    return f.error() == QFile::NoError;
-}
-
-} // namespace
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -42,5 +29,5 @@ int main(int argc, char* argv[]) {
     modal.ThenChooseFile(out + QStringLiteral("saved.tour"));
     FrmMain->NSaveClick();
     QApplication::processEvents();
-    return writeTranscript(out + QStringLiteral("messages-tablivo.txt"), modal) ? 0 : 1;
+    return WriteTranscript(out + QStringLiteral("messages-tablivo.txt"), modal) ? 0 : 1;
 }
