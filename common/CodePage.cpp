@@ -62,15 +62,23 @@ QString Decode(QByteArrayView bytes) {
     return out;
 }
 
-void AppendEncoded(QByteArray& out, QStringView text) {
+char* EncodeTo(char* dst, QStringView text) {
     const auto& t = tables();
-    const qsizetype at = out.size();
-    out.resize(at + text.size());
-    char* dst = out.data() + at;
     for (const QChar ch : text) {
         const int b = t.byteFor(ch);
         *dst++ = b < 0 ? '?' : static_cast<char>(b);
     }
+    return dst;
+}
+
+int ByteOf(QChar ch) {
+    return tables().byteFor(ch);
+}
+
+void AppendEncoded(QByteArray& out, QStringView text) {
+    const qsizetype at = out.size();
+    out.resize(at + text.size());
+    EncodeTo(out.data() + at, text);
 }
 
 QByteArray Encode(QStringView text) {

@@ -1,13 +1,13 @@
-// Tournament file to text: reading through the INI layer, writing the bytes in one piece.
+// Tournament file to text: read through the tournament-file index, written from its bytes.
 #include "TourToText.h"
 
-#include "CodePage.h"
-#include "IniFile.h"
 #include "TextFile.h"
+#include "TourFormat.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cstring>
 #include <sys/stat.h>
 
 ESameFile::ESameFile()
@@ -15,17 +15,6 @@ ESameFile::ESameFile()
                                "Задайте другое имя выходного файла")) {}
 
 namespace {
-
-// Values decode one byte to one character, so encoding gives back the bytes as stored.
-void append(QByteArray& out, QStringView value) {
-    CodePage::AppendEncoded(out, value);
-}
-
-void appendValue(QByteArray& out, const IniFile& tour, QStringView section, QStringView key,
-                 QStringView def) {
-    QStringView value;
-    append(out, tour.ReadValue(section, key, value) ? value : def);
-}
 
 // The path as it would be reached: links and "." or ".." resolved, for the file itself when
 // it exists, else for its folder.
@@ -42,37 +31,52 @@ QString resolvedPath(const QString& name) {
 
 } // namespace
 
-QByteArray TourText(const IniFile& tour, char separator) {
-    static const QString error = QStringLiteral("ERROR");
-    static const QString zero = QStringLiteral("0");
-    const QString tournament = QStringLiteral("Tournament");
+QByteArray TourText(QByteArrayView bytes, char separator) {
+    using TourFormat::Key;
+    const TourFormat::Index tour(bytes);
+    const int tournament = tour.Section(TourFormat::TournamentSection);
+    const int commands = tour.Section(TourFormat::CommandsSection);
+    const QByteArrayView zero = "0";
+    const QByteArrayView header[] = {
+        tour.Value(tournament, Key::Name, TourFormat::Missing),
+        tour.Value(tournament, Key::Complementary, TourFormat::Missing),
+        tour.Value(tournament, Key::Link, TourFormat::Missing)};
+    const quint8 teams = TourFormat::Count(tour.Integer(tournament, Key::ComAmount, 0));
+    const quint8 questions = TourFormat::Count(tour.Integer(tournament, Key::QAmount, 0));
 
-    QByteArray out;
-    for (const QStringView key : {u"Name", u"Complementary", u"Link"}) {
-        append(out, tour.ReadString(tournament, key, error));
-        out.append("\r\n");
-    }
-    // Counts are 8-bit: a stored count keeps its low 8 bits.
-    const auto teams = static_cast<quint8>(tour.ReadInteger(tournament, u"ComAmount", 0));
-    const auto questions = static_cast<quint8>(tour.ReadInteger(tournament, u"QAmount", 0));
-
-    QStringList questionKeys;
-    for (int j = 1; j <= questions; ++j)
-        questionKeys << QString::number(j);
-
-    for (int i = 1; i <= teams; ++i) {
-        const QString name = tour.ReadString(u"Commands", QString::number(i), error);
-        append(out, name);
-        for (const QString& key : std::as_const(questionKeys)) {
-            out.append(separator);
-            appendValue(out, tour, name, key, zero);
+    // Every value's bytes, in the order they are written, each followed by its separator.
+    auto eachValue = [&](auto&& put) {
+        for (const QByteArrayView line : header)
+            put(line, QByteArrayView("\r\n"));
+        const QByteArrayView sep(&separator, 1);
+        for (int i = 1; i <= teams; ++i) {
+            const QByteArrayView name = tour.Value(commands, i, TourFormat::Missing);
+            const int section = tour.Section(name);
+            put(name, sep);
+            tour.ForNumbers(section, questions, zero, [&](QByteArrayView mark) { put(mark, sep); });
+            put(tour.Value(section, Key::Amount, zero), sep);
+            put(tour.Value(section, Key::AllAmount, zero), sep);
+            put(tour.Value(section, Key::Rating, zero), QByteArrayView("\r\n"));
         }
-        for (const QStringView key : {u"Amount", u"AllAmount", u"Rating"}) {
-            out.append(separator);
-            appendValue(out, tour, name, key, zero);
+    };
+    qsizetype size = 0;
+    eachValue([&](QByteArrayView v, QByteArrayView end) { size += v.size() + end.size(); });
+    QByteArray out(size, Qt::Uninitialized);
+    char* at = out.data();
+    // Most values are a byte or two: copied in place rather than through a call each.
+    auto copy = [&at](QByteArrayView v) {
+        if (v.size() > 8) {
+            std::memcpy(at, v.data(), std::size_t(v.size()));
+            at += v.size();
+            return;
         }
-        out.append("\r\n");
-    }
+        for (const char c : v)
+            *at++ = c;
+    };
+    eachValue([&](QByteArrayView v, QByteArrayView end) {
+        copy(v);
+        copy(end);
+    });
     return out;
 }
 
@@ -88,6 +92,6 @@ bool SameFile(const QString& a, const QString& b) {
 void ConvertTourFile(const QString& tourPath, const QString& outPath, char separator) {
     if (SameFile(tourPath, outPath))
         throw ESameFile();
-    const IniFile tour(tourPath);
+    const QByteArray tour = TextFile::ReadAll(tourPath);
     TextFile::Replace(outPath, TourText(tour, separator));
 }

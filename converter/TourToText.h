@@ -5,9 +5,8 @@
 #include "Exception.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
-
-class IniFile;
 
 // Raised when the output file would be the tournament file itself: writing it would destroy
 // the file being converted.
@@ -16,10 +15,10 @@ public:
     ESameFile();
 };
 
-// The text form of a tournament: three header lines, then one line per team (name, marks,
-// in-tour count, total, rating) joined by `separator`; CR LF after every line. Values keep
-// their bytes as stored.
-QByteArray TourText(const IniFile& tour, char separator);
+// The text form of a tournament file's bytes: three header lines, then one line per team (name,
+// marks, in-tour count, total, rating) joined by `separator`; CR LF after every line. Values
+// keep their bytes as stored.
+QByteArray TourText(QByteArrayView tour, char separator);
 
 // True when both names lead to one file, through links or other spellings of the path; a name
 // that does not exist yet is compared by its folder and file name.

@@ -1,6 +1,6 @@
 // Fuzz target: any bytes as a tournament file for the converter. The text must keep its shape
 // whatever the file holds: three header lines, one line per team, CR LF after each.
-#include "IniFile.h"
+#include "TourFormat.h"
 #include "TourToText.h"
 
 #include <cstdint>
@@ -8,9 +8,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-    const IniFile tour(QStringLiteral("fuzz.tour"), bytes);
-    const QByteArray text = TourText(tour, '\t');
-    const auto teams = static_cast<quint8>(tour.ReadInteger(u"Tournament", u"ComAmount", 0));
+    const QByteArray text = TourText(bytes, '\t');
+    const TourFormat::Index tour(bytes);
+    const quint8 teams = TourFormat::Count(
+        tour.Integer(tour.Section(TourFormat::TournamentSection), TourFormat::Key::ComAmount, 0));
     // Values are single lines, so the line count is fixed by the team count.
     if (!text.endsWith("\r\n") || text.count("\r\n") != 3 + teams)
         std::abort();

@@ -1,7 +1,9 @@
 // TFrmMain: tournament files, the autosave file and the File menu commands.
+#include "TournamentFile.h"
 #include "Unit1.h"
 
 #include "Application.h"
+#include "CodePage.h"
 #include "GridEditing.h"
 #include "StringGridModel.h"
 #include "TextFile.h"
@@ -131,13 +133,13 @@ void TFrmMain::EmptyTextFile(const QString& path) {
     TextFile::Empty(path);
 }
 
-void TFrmMain::WriteTournamentFile(const QString& path) {
+QByteArray TournamentFileBytes(const TFrmMain& window) {
     const TProKernel& k = ProKernel;
-    const StringGridModel& cells = Cells();
+    const StringGridModel& cells = window.Cells();
     TourData tour;
-    tour.Name = Label1->text();
-    tour.Complementary = Label2->text();
-    tour.Link = Label3->text();
+    tour.Name = window.Label1->text();
+    tour.Complementary = window.Label2->text();
+    tour.Link = window.Label3->text();
     tour.TeamCount = k.TeamCount;
     tour.QuestionCount = k.QuestionCount;
     tour.Teams.resize(k.TeamCount);
@@ -152,8 +154,12 @@ void TFrmMain::WriteTournamentFile(const QString& path) {
         for (int q = 1; q <= k.QuestionCount; ++q)
             t.Marks[static_cast<std::size_t>(q - 1)] = !cells.Cell(q + 2, r).isEmpty();
     }
+    return TourFormat::Write(tour);
+}
+
+void TFrmMain::WriteTournamentFile(const QString& path) {
     // The whole file replaces the old one in one step, so a failure leaves the old one whole.
-    TextFile::Replace(path, TourFormat::Write(tour));
+    TextFile::Replace(path, TournamentFileBytes(*this));
 }
 
 bool TFrmMain::LoadTournamentFile(const QString& path) {
@@ -202,10 +208,11 @@ void TFrmMain::AutoSaveTournament() {
 }
 
 bool TFrmMain::TeamNamesFitFile(TourFormat::NameUse use) {
-    std::vector<QString> names;
+    // Checked as they would be stored.
+    std::vector<QByteArray> names;
     names.reserve(ProKernel.TeamCount);
     for (int r = 1; r <= ProKernel.TeamCount; ++r)
-        names.push_back(Cells().Cell(2, r));
+        names.push_back(CodePage::Encode(Cells().Cell(2, r)));
     const auto problems = TourFormat::CheckTeamNames(names, use);
     if (problems.empty())
         return true;

@@ -1,0 +1,188 @@
+// The tournament file without any window, for both programs: its section and key names, its
+// reading rule applied to the bytes in one pass, the bytes written from plain data, and the team
+// names the format can hold.
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <algorithm>
+#include <array>
+#include <vector>
+
+struct TourTeam {
+    QString Name;
+    QString Number;
+    QString Amount;    // in-tour count, as the cell shows it
+    QString AllAmount; // total
+    QString Rating;
+    std::vector<bool> Marks; // one per question: answered or not
+};
+
+struct TourData {
+    QString Name;
+    QString Complementary;
+    QString Link;
+    quint8 TeamCount = 0;
+    quint8 QuestionCount = 0;
+    std::vector<TourTeam> Teams; // TeamCount entries, in table order
+};
+
+namespace TourFormat {
+
+constexpr qint32 Version = 2;
+constexpr int MaxQuestions = 250; // the rating column's index must stay within 8 bits
+constexpr int MaxValueLength = 2047;
+
+// The fixed sections, and the defaults readers give for what a file lacks.
+inline constexpr QByteArrayView FileSection = "File";
+inline constexpr QByteArrayView TournamentSection = "Tournament";
+inline constexpr QByteArrayView CommandsSection = "Commands";
+inline constexpr QByteArrayView Missing = "ERROR";
+
+// The keys that are not numbers. Team sections are keyed by question numbers from 1, the
+// "Commands" section by team numbers from 1.
+enum class Key : quint8 {
+    FileVersion,
+    Name,
+    Complementary,
+    Link,
+    ComAmount,
+    QAmount,
+    Number,
+    Amount,
+    AllAmount,
+    Rating
+};
+inline constexpr int KeyCount = 10;
+QByteArrayView KeyName(Key key);
+
+// Counts are 8-bit: a stored count keeps its low 8 bits.
+inline quint8 Count(qint32 stored) {
+    return static_cast<quint8>(stored);
+}
+
+// Letter case folded byte by byte: two bytes fold to the same value exactly when their
+// Windows-1251 characters are equal without regard to case.
+const std::array<quint8, 256>& FoldTable();
+
+// The integer rule on bytes: a whole decimal number (optional sign, 32 bits) or hexadecimal
+// after "0x"/"$"; false for anything else, the empty text included.
+bool ParseInteger(QByteArrayView text, qint32& out);
+
+// A tournament file's bytes indexed in one pass under the reading rule: the first section of a
+// name counts, and in it the first of each key; names compare without regard to letter case
+// (Cyrillic too) and without their end blanks; values come without end blanks, without one
+// pair of enclosing quotes and cut to 2047 characters. Only the keys of the format are kept.
+// The bytes must outlive the index; values are views into them.
+class Index {
+public:
+    explicit Index(QByteArrayView bytes);
+
+    // The section's number, or -1 when the file has none of that name.
+    int Section(QByteArrayView name) const;
+    // False when the section (-1 included) lacks the key; a present empty value is "".
+    bool Lookup(int section, Key key, QByteArrayView& value) const;
+    bool Lookup(int section, int number, QByteArrayView& value) const {
+        if (section < 0)
+            return false;
+        const Sect& s = sections_[std::size_t(section)];
+        if (s.dense && number >= 1 && quint32(number) <= s.numbersEnd - s.numbersBegin) {
+            const Span& v = numbers_[s.numbersBegin + quint32(number) - 1];
+            value = bytes_.sliced(v.start, v.length);
+            return true;
+        }
+        return !s.dense && LookupSparse(s, number, value);
+    }
+    QByteArrayView Value(int section, Key key, QByteArrayView def) const {
+        QByteArrayView v;
+        return Lookup(section, key, v) ? v : def;
+    }
+    QByteArrayView Value(int section, int number, QByteArrayView def) const {
+        QByteArrayView v;
+        return Lookup(section, number, v) ? v : def;
+    }
+    // f(value) for the keys 1 ... count of a section in turn, `def` for each one missing.
+    template <class F> void ForNumbers(int section, int count, QByteArrayView def, F&& f) const {
+        int q = 1;
+        if (section >= 0 && sections_[std::size_t(section)].dense) {
+            const Sect& s = sections_[std::size_t(section)];
+            const Span* v = numbers_.data() + s.numbersBegin;
+            const int stored = std::min(count, int(s.numbersEnd - s.numbersBegin));
+            for (; q <= stored; ++q, ++v)
+                f(QByteArrayView(bytes_.data() + v->start, v->length));
+        }
+        for (; q <= count; ++q)
+            f(Value(section, q, def));
+    }
+    qint32 Integer(int section, Key key, qint32 def) const {
+        QByteArrayView v;
+        qint32 n = 0;
+        return Lookup(section, key, v) && ParseInteger(v, n) ? n : def;
+    }
+
+private:
+    // Eight bytes a key, so that the index of a large file stays small beside its bytes.
+    struct Span {
+        quint32 start = 0;
+        quint16 length = 0;
+        quint8 tag = 0; // the number, or the Key
+    };
+    struct Sect {
+        qsizetype nameStart = 0;
+        qsizetype nameLength = 0;
+        quint32 hash = 0;
+        quint32 numbersBegin = 0; // its range in numbers_
+        quint32 numbersEnd = 0;
+        quint32 namedBegin = 0; // its range in named_
+        quint32 namedEnd = 0;
+        bool dense = true; // numbers_ holds keys 1, 2, ... in order from numbersBegin
+    };
+
+    int Find(QByteArrayView name, quint32 hash) const;
+    bool LookupSparse(const Sect& s, int number, QByteArrayView& value) const;
+    void Insert(quint32 hash, quint32 section);
+
+    QByteArrayView bytes_;
+    std::vector<Sect> sections_;
+    std::vector<Span> numbers_;
+    std::vector<Span> named_;
+    std::vector<quint32> slots_; // open addressing: section number + 1, 0 for free
+};
+
+// The whole file: sections and keys in their fixed order, Windows-1251, CR LF line ends.
+// Teams whose names share a section (letter case and end blanks aside, or with a fixed
+// section) share it as the INI service would have it: the later team's values in the earlier
+// keys' places.
+QByteArray Write(const TourData& tour);
+
+enum class ReadStatus { Read, BadVersion, BadQuestionCount };
+// Whole: everything a Load takes. TeamsOnly: what a Continue takes (no question count, no
+// marks). Any bytes at all are accepted; missing keys give "ERROR" and 0 counts.
+enum class ReadPart { Whole, TeamsOnly };
+ReadStatus Read(QByteArrayView bytes, ReadPart part, TourData& out);
+
+// The total a team carries into the next tour: its stored total ("AllAmount"), or 0 when
+// that is no whole number.
+qint32 CarriedTotalForNextTour(const TourTeam& team);
+// The total a team carried into its stored tour: "AllAmount" minus "Amount", or 0 when
+// either is no whole number or the difference is negative.
+qint32 CarriedTotalOfStoredTour(const TourTeam& team);
+
+// Why a team name cannot be stored so that it reads back as itself.
+enum class NameFault { Empty, Duplicate, Reserved, Bracket, Blanks, Quoted, TooLong };
+struct NameProblem {
+    int Row; // team row, from 1
+    NameFault Fault;
+    int OtherRow; // for Duplicate: the earlier row with the same name
+};
+// Save: each name must read back as itself. ReadBack (the compute command, before its
+// autosave): each team must come back whole in its own row, its name as the reading rule gives
+// it; blanks at the ends of a name are dropped then, so they alone refuse nothing.
+enum class NameUse { Save, ReadBack };
+// Names are checked as they are stored: in Windows-1251.
+std::vector<NameProblem> CheckTeamNames(const std::vector<QString>& names,
+                                        NameUse use = NameUse::Save);
+std::vector<NameProblem> CheckTeamNames(const std::vector<QByteArray>& names, NameUse use);
+
+} // namespace TourFormat

@@ -1,0 +1,10 @@
+// The main window's table as tournament-file bytes, apart from the writing to disk, so that
+// the bytes can be timed and compared on their own.
+#pragma once
+
+#include <QByteArray>
+
+class TFrmMain;
+
+// The bytes WriteTournamentFile puts on disk for the window's captions and table.
+QByteArray TournamentFileBytes(const TFrmMain& window);
