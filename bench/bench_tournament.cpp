@@ -1,70 +1,44 @@
-// Times a tournament of 255 teams and 250 questions, every team in the worst starting order:
-// Load, the compute command with its autosave, and Save, against reading the same file and
-// splitting it into lines. Run on demand: QT_QPA_PLATFORM=offscreen ./bench_tournament
+// Times the viewer's file commands on a tournament of 255 teams and 250 questions, every team in
+// the worst starting order: Load, the compute command with its autosave, and Save, against
+// reading the same file and decoding it to text; then the same for fewer teams, to show that
+// the cost grows with the file. Run on demand: QT_QPA_PLATFORM=offscreen ./bench_tournament
 #include "CodePage.h"
-#include "StringGridModel.h"
 #include "TextFile.h"
 #include "TourFormat.h"
+#include "TournamentFile.h"
 #include "Unit1.h"
+#include "WorstOrder.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
-#include <algorithm>
 #include <cstdio>
-#include <functional>
+
+using namespace Bench;
 
 namespace {
 
-constexpr int kTeams = 255;
 constexpr int kQuestions = 250;
-constexpr int kRuns = 15;
 
-// Team r answers the first r * 250 / 255 questions, so the best team stands last and the
-// ranking has to turn the whole table round.
-TourData worstOrderTour() {
-    TourData tour;
-    tour.Name = QStringLiteral("Кубок производительности");
-    tour.Complementary = QStringLiteral("255 команд, 250 вопросов");
-    tour.Link = QStringLiteral("www.example.org");
-    tour.TeamCount = kTeams;
-    tour.QuestionCount = kQuestions;
-    for (int r = 1; r <= kTeams; ++r) {
-        TourTeam t;
-        t.Name = QStringLiteral("Команда номер %1").arg(r);
-        t.Number = QString::number(r);
-        const int answered = r * kQuestions / kTeams;
-        t.Marks.assign(kQuestions, false);
-        std::fill_n(t.Marks.begin(), answered, true);
-        t.Amount = QString::number(answered);
-        t.AllAmount = QString::number(answered + 7);
-        t.Rating = QString::number(answered * 3);
-        tour.Teams.push_back(std::move(t));
-    }
-    return tour;
-}
-
-struct Figures {
-    double best = 1e300;
-    double median = 0;
+struct Sizes {
+    Figures reference, load, saveCpu, save, write;
 };
 
-Figures measure(const std::function<void()>& setUp, const std::function<void()>& body) {
-    std::vector<double> ms;
-    for (int i = 0; i < kRuns; ++i) {
-        setUp();
-        QElapsedTimer t;
-        t.start();
-        body();
-        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-    }
-    std::sort(ms.begin(), ms.end());
-    return {ms.front(), ms[ms.size() / 2]};
-}
-
-void print(const char* what, const Figures& f) {
-    std::printf("%-44s best %7.2f ms   median %7.2f ms\n", what, f.best, f.median);
+// Load and Save of one tournament, each beside its reference, in this process.
+Sizes measureFile(TFrmMain& window, const QString& tourPath, const QString& savePath) {
+    Sizes s;
+    s.reference = Measure([&] {
+        if (CodePage::Decode(TextFile::ReadAll(tourPath)).isEmpty())
+            std::abort();
+    });
+    s.load = Measure([&] {
+        if (!window.LoadTournamentFile(tourPath))
+            std::abort();
+    });
+    s.saveCpu = Measure([&] { (void)TournamentFileBytes(window); });
+    s.save = Measure([&] { window.WriteTournamentFile(savePath); });
+    const QByteArray bytes = TournamentFileBytes(window);
+    s.write = Measure([&] { TextFile::Replace(savePath, bytes); });
+    return s;
 }
 
 } // namespace
@@ -76,38 +50,56 @@ int main(int argc, char* argv[]) {
     QTemporaryDir dir;
     const QString tourPath = dir.filePath(QStringLiteral("bench.tour"));
     const QString savePath = dir.filePath(QStringLiteral("saved.tour"));
-    const QByteArray bytes = TourFormat::Write(worstOrderTour());
+    const QByteArray bytes = TourFormat::Write(WorstOrderTour(255, kQuestions));
     TextFile::Replace(tourPath, bytes);
-    std::printf("file: %d teams, %d questions, %lld bytes, %d runs each\n", kTeams, kQuestions,
-                static_cast<long long>(bytes.size()), kRuns);
-
-    auto noSetUp = [] {};
-    qsizetype lines = 0;
-    const Figures reference = measure(noSetUp, [&] {
-        const QString text = CodePage::Decode(TextFile::ReadAll(tourPath));
-        lines = text.split(QStringLiteral("\r\n")).size();
-    });
-    print("reference: read file, split into lines", reference);
-
-    TourData parsed;
-    print("TourFormat::Read (no window)", measure(noSetUp, [&] {
-              TourFormat::Read(TextFile::ReadAll(tourPath), TourFormat::ReadPart::Whole, parsed);
-          }));
-    print("TourFormat::Write (no window)",
-          measure(noSetUp, [&] { (void)TourFormat::Write(parsed); }));
+    std::printf("file: 255 teams, %d questions, worst order, %lld bytes; best of %d runs\n",
+                kQuestions, static_cast<long long>(bytes.size()), Runs);
 
     TFrmMain window;
     FrmMain = &window;
-    const Figures load = measure(noSetUp, [&] { window.LoadTournamentFile(tourPath); });
-    print("Load (LoadTournamentFile)", load);
+    const long rssBefore = ResidentKb();
+    window.LoadTournamentFile(tourPath);
     VisualSorted = true;
     SortedOnPoints = true;
-    print("compute (Image1Click, with autosave)",
-          measure([&] { window.LoadTournamentFile(tourPath); }, [&] { window.Image1Click(); }));
-    print("Save (WriteTournamentFile)",
-          measure(noSetUp, [&] { window.WriteTournamentFile(savePath); }));
-    std::printf("lines in file: %lld; Load / reference (medians): %.1f\n",
-                static_cast<long long>(lines), load.median / reference.median);
+    window.Image1Click();
+    const long rssAfter = ResidentKb();
+
+    const Sizes big = measureFile(window, tourPath, savePath);
+    Print("reference: read the file, decode it to text", big.reference);
+    Print("Load (LoadTournamentFile)", big.load);
+    TourData parsed;
+    Print("  of it, TourFormat::Read (no window)", Measure([&] {
+              TourFormat::Read(TextFile::ReadAll(tourPath), TourFormat::ReadPart::Whole, parsed);
+          }));
+    Print("compute (Image1Click, with its durable autosave)",
+          Measure([&] { window.LoadTournamentFile(tourPath); }, [&] { window.Image1Click(); }));
+    Print("Save, CPU part (table to bytes)", big.saveCpu);
+    Print("Save (WriteTournamentFile, durable)", big.save);
+    Print("  one durable write of the same bytes (one fsync)", big.write);
+    Print("  of it, TourFormat::Write (no window)",
+          Measure([&] { (void)TourFormat::Write(parsed); }));
+    std::printf("Load / reference (best): %.1f (target: 8 or less); Load best %.3f ms (target: "
+                "2 or less)\n",
+                big.load.best / big.reference.best, big.load.best);
+    std::printf("Save CPU part best %.3f ms (target: 1 or less), plus one fsync\n",
+                big.saveCpu.best);
+    if (rssBefore >= 0)
+        std::printf("resident size: %ld kB before the first Load, %ld kB after Load and compute "
+                    "(+%ld kB)\n",
+                    rssBefore, rssAfter, rssAfter - rssBefore);
+
+    std::printf("\ngrowth, %d questions (best, ms):\n", kQuestions);
+    std::printf("  %5s %9s %10s %8s %9s %9s %8s\n", "teams", "bytes", "reference", "Load",
+                "Save CPU", "Save", "Load/KB");
+    for (const int teams : {10, 60, 128, 255}) {
+        const QString path = dir.filePath(QStringLiteral("grow%1.tour").arg(teams));
+        const QByteArray b = TourFormat::Write(WorstOrderTour(teams, kQuestions));
+        TextFile::Replace(path, b);
+        const Sizes s = measureFile(window, path, savePath);
+        std::printf("  %5d %9lld %10.3f %8.3f %9.3f %9.3f %8.4f\n", teams,
+                    static_cast<long long>(b.size()), s.reference.best, s.load.best, s.saveCpu.best,
+                    s.save.best, s.load.best / (double(b.size()) / 1024));
+    }
     FrmMain = nullptr;
     return 0;
 }

@@ -1,0 +1,80 @@
+// The benchmarks' tournament: every team in the worst starting order for ranking, as the viewer
+// writes it, plus timing helpers shared by the benchmarks.
+#pragma once
+
+#include "TourFormat.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace Bench {
+
+constexpr int Runs = 21; // best of at least 15
+
+// Team r answers the first r * questions / teams questions, so the best team stands last and the
+// ranking has to turn the whole table round.
+inline TourData WorstOrderTour(int teams, int questions) {
+    TourData tour;
+    tour.Name = QStringLiteral("Кубок производительности");
+    tour.Complementary = QStringLiteral("%1 команд, %2 вопросов").arg(teams).arg(questions);
+    tour.Link = QStringLiteral("www.example.org");
+    tour.TeamCount = static_cast<quint8>(teams);
+    tour.QuestionCount = static_cast<quint8>(questions);
+    for (int r = 1; r <= teams; ++r) {
+        TourTeam t;
+        t.Name = QStringLiteral("Команда номер %1").arg(r);
+        t.Number = QString::number(r);
+        const int answered = r * questions / teams;
+        t.Marks.assign(std::size_t(questions), false);
+        std::fill_n(t.Marks.begin(), answered, true);
+        t.Amount = QString::number(answered);
+        t.AllAmount = QString::number(answered + 7);
+        t.Rating = QString::number(answered * 3);
+        tour.Teams.push_back(std::move(t));
+    }
+    return tour;
+}
+
+struct Figures {
+    double best = 1e300;
+    double median = 0;
+};
+
+inline Figures Measure(const std::function<void()>& setUp, const std::function<void()>& body,
+                       int runs = Runs) {
+    std::vector<double> ms;
+    for (int i = 0; i < runs; ++i) {
+        setUp();
+        QElapsedTimer t;
+        t.start();
+        body();
+        ms.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms.front(), ms[ms.size() / 2]};
+}
+
+inline Figures Measure(const std::function<void()>& body) {
+    return Measure([] {}, body);
+}
+
+inline void Print(const char* what, const Figures& f) {
+    std::printf("  %-50s best %8.3f ms   median %8.3f ms\n", what, f.best, f.median);
+}
+
+// Resident memory of this process in kB (Linux), or -1 where it cannot be read.
+inline long ResidentKb() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+} // namespace Bench
