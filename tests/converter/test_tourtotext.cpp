@@ -1,11 +1,14 @@
 // Tournament file to text: exact bytes, counts and defaults, output failures, same-file refusal.
+#include "CodePage.h"
 #include "Exception.h"
+#include "IniFile.h"
 #include "TextFile.h"
 #include "TourFixture.h"
 #include "TourToText.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #ifndef _WIN32
@@ -25,6 +28,28 @@ QByteArray tournament(const QList<QByteArray>& rest) {
            CrLfLines(rest);
 }
 
+// The conversion done key by key through the INI service, as the oracle.
+QByteArray textThroughIni(const QByteArray& bytes, char separator) {
+    const IniFile tour(QStringLiteral("x.tour"), bytes);
+    const QString error = QStringLiteral("ERROR");
+    const QString zero = QStringLiteral("0");
+    QString out;
+    for (const QStringView key : {u"Name", u"Complementary", u"Link"})
+        out += tour.ReadString(u"Tournament", key, error) + QStringLiteral("\r\n");
+    const auto teams = static_cast<quint8>(tour.ReadInteger(u"Tournament", u"ComAmount", 0));
+    const auto questions = static_cast<quint8>(tour.ReadInteger(u"Tournament", u"QAmount", 0));
+    for (int i = 1; i <= teams; ++i) {
+        const QString name = tour.ReadString(u"Commands", QString::number(i), error);
+        out += name;
+        for (int j = 1; j <= questions; ++j)
+            out += QLatin1Char(separator) + tour.ReadString(name, QString::number(j), zero);
+        for (const QStringView key : {u"Amount", u"AllAmount", u"Rating"})
+            out += QLatin1Char(separator) + tour.ReadString(name, key, zero);
+        out += QStringLiteral("\r\n");
+    }
+    return CodePage::Encode(out);
+}
+
 } // namespace
 
 class TestTourToText : public QObject {
@@ -34,6 +59,7 @@ private slots:
     void example();
     void countsAndDefaults_data();
     void countsAndDefaults();
+    void convertsLikeTheIniService();
     void missingTournamentFile();
     void replacesEarlierOutput();
     void outputFailures_data();
@@ -99,6 +125,17 @@ void TestTourToText::countsAndDefaults_data() {
         << tournament({"ComAmount=1", "QAmount=2"}) +
                CrLfLines({"[ERROR]", "2=1", "Amount=1", "AllAmount=2", "Rating=8"})
         << Header + "ERROR\t0\t1\t1\t2\t8\r\n";
+    // Keys of a long section given backwards, then again: each is found, the first one counts.
+    QList<QByteArray> backwards{"ComAmount=1", "QAmount=40", "[Commands]", "1=A", "[A]"};
+    QByteArray line = "A";
+    for (int q = 40; q >= 1; --q)
+        backwards << QByteArray::number(q) + "=v" + QByteArray::number(q);
+    for (int q = 1; q <= 40; ++q) {
+        backwards << QByteArray::number(q) + "=again";
+        line += "\tv" + QByteArray::number(q);
+    }
+    QTest::newRow("long section backwards and repeated")
+        << tournament(backwards) << Header + line + "\t0\t0\t0\r\n";
     QTest::newRow("two teams of one name")
         << tournament({"ComAmount=2", "QAmount=2", "[Commands]", "1=Alpha", "2=alpha", "[Alpha]",
                        "1=1", "2=1", "Amount=3", "AllAmount=9", "Rating=4"})
@@ -132,6 +169,88 @@ void TestTourToText::countsAndDefaults() {
     QFETCH(QByteArray, tour);
     QFETCH(QByteArray, expected);
     QCOMPARE(convert(tour, '\t'), expected);
+}
+
+// Random files from lines that touch every corner of the reading rule: letter case (Cyrillic
+// too), blanks, quotes, repeated sections and keys, keys out of order, all three line ends.
+// Half of them start as a readable tournament, so that the random lines reach team sections.
+void TestTourToText::convertsLikeTheIniService() {
+    const QList<QByteArray> lines{"[Tournament]",
+                                  "[TOURNAMENT]",
+                                  "[Commands]",
+                                  " [ commands ]x",
+                                  "[\xc0\xeb\xfc\xf4\xe0]",
+                                  "[\xe0\xcb\xdc\xd4\xc0]",
+                                  "[\xb8]",
+                                  "[\xa8",
+                                  "[A]b]",
+                                  "[",
+                                  "[ERROR]",
+                                  "[\xa0"
+                                  "A]",
+                                  "Name=Cup",
+                                  "name = ' a ' ",
+                                  "Complementary=\"",
+                                  "Link=a=b",
+                                  "LINK=",
+                                  "ComAmount=2",
+                                  "comamount=258",
+                                  "ComAmount=-1",
+                                  "QAmount=3",
+                                  "QAmount=0x2",
+                                  "qamount=$4",
+                                  "QAmount=x",
+                                  "1=\xc0\xeb\xfc\xf4\xe0",
+                                  "2=\xa8",
+                                  "1= ERROR ",
+                                  "2=\"A]b\"",
+                                  "3=",
+                                  "1=1",
+                                  "2=0",
+                                  "3=1",
+                                  "4=1",
+                                  "1= ",
+                                  "2=\t",
+                                  "1=\"1\"",
+                                  "2='0'",
+                                  "01=1",
+                                  "+1=1",
+                                  "255=1",
+                                  "3 =1",
+                                  "Amount=2",
+                                  "AMOUNT=3",
+                                  "allamount='5'",
+                                  "Rating=\" 7 \"",
+                                  "Rating",
+                                  ";1=1",
+                                  "=1",
+                                  " ; Amount=9",
+                                  "junk",
+                                  "",
+                                  "\t"};
+    const QList<QByteArray> ends{"\r\n", "\n", "\r"};
+    const QList<QByteArray> start{
+        "[Tournament]",           "Name=Cup", "ComAmount=3",           "QAmount=3", "[Commands]",
+        "1=\xc0\xeb\xfc\xf4\xe0", "2=B",      "[\xe0\xcb\xdc\xd4\xc0]"};
+    QRandomGenerator g(1251);
+    auto pick = [&g](const QList<QByteArray>& from) {
+        return from[g.bounded(static_cast<int>(from.size()))];
+    };
+    for (int file = 0; file < 3000; ++file) {
+        QByteArray bytes;
+        if (file % 2 == 0)
+            for (const QByteArray& line : start)
+                bytes += line + pick(ends);
+        const int n = static_cast<int>(g.bounded(1, 60));
+        for (int i = 0; i < n; ++i)
+            bytes += pick(lines) + pick(ends);
+        const char separator = file % 3 == 0 ? ' ' : '\t';
+        const QByteArray want = textThroughIni(bytes, separator);
+        const QByteArray got = TourText(bytes, separator);
+        if (got != want)
+            qWarning().noquote() << "file:\n" << bytes.toPercentEncoding(" =[]\r\n");
+        QCOMPARE(got, want);
+    }
 }
 
 void TestTourToText::missingTournamentFile() {

@@ -102,6 +102,7 @@ private slots:
     void writesSectionsInOrder();
     void writesOnlyFixedSectionsWithoutTeams();
     void teamSharingFixedSectionKeepsItsKeys();
+    void foldsLikeTheIniService();
     void readsLikeTheIniService();
     void writesLikeTheIniService();
     void roundTrip();
@@ -162,6 +163,28 @@ void TestTourFormat::teamSharingFixedSectionKeepsItsKeys() {
              (QStringList{"0", "", "", "", "2", "1", "file|1|1|1|0|X", "Tournament|2|0|0|0|."}));
 }
 
+// Two bytes fold alike exactly when their characters are the same letter in either case, as the
+// INI service compares names; bytes outside the letters stay apart.
+void TestTourFormat::foldsLikeTheIniService() {
+    const auto& fold = TourFormat::FoldTable();
+    const QString chars = CodePage::Decode([] {
+        QByteArray all(256, Qt::Uninitialized);
+        for (int b = 0; b < 256; ++b)
+            all[b] = static_cast<char>(b);
+        return all;
+    }());
+    QStringList wrong;
+    for (int a = 0; a < 256; ++a)
+        for (int b = 0; b < 256; ++b) {
+            const bool ini = chars[a].toCaseFolded() == chars[b].toCaseFolded();
+            if ((fold[std::size_t(a)] == fold[std::size_t(b)]) != ini)
+                wrong << QStringLiteral("%1/%2").arg(a).arg(b);
+        }
+    QCOMPARE(wrong, QStringList());
+    for (const auto& [a, b] : {std::pair{"\xa8", "\xb8"}, {"\xc0", "\xe0"}, {"\x81", "\x83"}})
+        QCOMPARE(fold[quint8(*a)], fold[quint8(*b)]); // Ё ё, А а, Ѓ ѓ
+}
+
 // Random files built from lines that touch every corner of the rule: cases, blanks, quotes,
 // repeated sections and keys, comments, headers without ']', odd numbers, all line ends.
 void TestTourFormat::readsLikeTheIniService() {
@@ -178,6 +201,11 @@ void TestTourFormat::readsLikeTheIniService() {
                                      "[",
                                      "[ERROR]",
                                      "[Ё]",
+                                     "[ёЖИКИ]",
+                                     "[Ѓ]",
+                                     "[µ]",
+                                     "[\u00a0A]",
+                                     "\t[ Ёжики ]\t;x",
                                      "FileVersion=2",
                                      "fileversion = 1",
                                      "FileVersion=\"2\"",
@@ -204,6 +232,11 @@ void TestTourFormat::readsLikeTheIniService() {
                                      "2=команда а",
                                      "3=A]b",
                                      "1=\"Ё\"",
+                                     "1=ЁЖИКИ",
+                                     "2=ѓ",
+                                     "3=µ",
+                                     "1=\u00a0a",
+                                     "2='Ёжики '",
                                      "2= ERROR ",
                                      "3=",
                                      "1=1",
@@ -215,6 +248,16 @@ void TestTourFormat::readsLikeTheIniService() {
                                      "2=0",
                                      "1=ERROR",
                                      "4=1",
+                                     "3=1",
+                                     "2=1 ",
+                                     "1=1\t",
+                                     "1= ",
+                                     "1=\"",
+                                     "255=1",
+                                     "256=1",
+                                     "1\t=1",
+                                     "QAMOUNT=4",
+                                     "rAtInG=9",
                                      "Number=7",
                                      "NUMBER = 8",
                                      "Amount=2",
@@ -229,8 +272,16 @@ void TestTourFormat::readsLikeTheIniService() {
                                      "\t"};
     const std::vector<QString> ends{"\r\n", "\n", "\r"};
     QRandomGenerator g(20240611);
+    // Half the files start as a readable tournament, so that the lines after the start reach
+    // team sections and marks rather than stopping at the version.
+    const QStringList start{"[File]",    "FileVersion=2", "[Tournament]", "ComAmount=3",
+                            "QAmount=4", "[Commands]",    "1=Ёжики",      "2=B",
+                            "3=ERROR",   "[ёЖИКИ]"};
     for (int file = 0; file < 3000; ++file) {
         QString text;
+        if (file % 2 == 0)
+            for (const QString& line : start)
+                text += line + pick(g, ends);
         const int n = static_cast<int>(g.bounded(1, 60));
         for (int i = 0; i < n; ++i)
             text += pick(g, lines) + pick(g, ends);
@@ -249,9 +300,12 @@ void TestTourFormat::readsLikeTheIniService() {
 
 // Random tables, team names colliding in every way the INI rules merge sections.
 void TestTourFormat::writesLikeTheIniService() {
-    const std::vector<QString> names{"A",          "a",        " A",  "Ёж", "ёЖ",   "File",
-                                     "tournament", "COMMANDS", "A]b", "",   "x\ny", "x y",
-                                     "\"q\"",      "Команда",  "[B]", "B"};
+    // Characters outside the code page are written as '?' but still tell sections apart as
+    // the INI service compares them.
+    const std::vector<QString> names{
+        "A",     "a", " A",   "Ёж",     "ёЖ",     "File",    "tournament", "COMMANDS",
+        "A]b",   "",  "x\ny", "x y",    "\"q\"",  "Команда", "[B]",        "B",
+        "\tA\v", "Ѓ", "ѓ",    "\u00c4", "\u00e4", "?",       "\u263a",     "commands\r"};
     const std::vector<QString> values{"", "0", "12", "ERROR", "a\r\nb", " x ", "Тур"};
     QRandomGenerator g(7);
     for (int round = 0; round < 400; ++round) {
@@ -259,8 +313,8 @@ void TestTourFormat::writesLikeTheIniService() {
         t.Name = pick(g, values);
         t.Complementary = pick(g, values);
         t.Link = pick(g, values);
-        t.TeamCount = static_cast<quint8>(g.bounded(0, 6));
-        t.QuestionCount = static_cast<quint8>(g.bounded(1, 5));
+        t.TeamCount = static_cast<quint8>(g.bounded(0, 7));
+        t.QuestionCount = static_cast<quint8>(g.bounded(1, 9));
         for (int r = 0; r < t.TeamCount; ++r) {
             TourTeam team{pick(g, names),  pick(g, values), pick(g, values),
                           pick(g, values), pick(g, values), {}};
