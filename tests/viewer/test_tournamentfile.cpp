@@ -617,6 +617,11 @@ void TestTournamentFile::badTeamNamesAreRefused_data() {
                                  "\nСтрока 2: в названии есть знак «]» или перевод строки."
                                  "\nСтрока 3: название начинается или заканчивается пробелом."
                                  "\nСтрока 4: название заключено в кавычки.");
+    // Checked as stored: letters the code page lacks are stored alike, so the section is shared.
+    QTest::newRow("letters the code page lacks")
+        << QStringList{QStringLiteral("\u00c4"), QStringLiteral("\u00d6")}
+        << head + QStringLiteral("\nСтрока 2: название совпадает с названием в строке 1 (большие "
+                                 "и малые буквы не различаются).");
     QStringList many(13, QString());
     QString manyText = head;
     for (int r = 1; r <= 10; ++r)
