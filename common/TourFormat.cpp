@@ -209,8 +209,6 @@ Index::Index(QByteArrayView bytes)
     : bytes_(bytes.first(std::min<qsizetype>(bytes.size(), std::numeric_limits<quint32>::max()))) {
     const char* const d = bytes_.data();
     const char* const e = d + bytes_.size();
-    // A file as the viewer writes it has a key line for every seven bytes or so.
-    numbers_.reserve(std::size_t(bytes_.size() / 6));
     // Sections are numbered in 32 bits; a file with more could not be held anyway.
     constexpr std::size_t maxEntries = std::numeric_limits<quint32>::max() - 1;
     bool inSection = false; // false while the lines belong to no first section of its name
@@ -222,18 +220,29 @@ Index::Index(QByteArrayView bytes)
         // The line the viewer writes most, a mark: the next number, '=', one character, CR LF.
         // It is taken whole here; any other line goes the general way below.
         if (inSection && sections_.back().dense) {
-            const std::size_t next = numbers_.size() - numbersBegin + 1;
+            Sect& sect = sections_.back();
+            const std::size_t stored = numbers_.size() - numbersBegin;
+            const std::size_t next = sect.runCount + stored + 1;
             if (next < 256) {
                 const NumberKey& k = NumberKeys[next];
                 const int l = k.length;
                 if (e - p >= l + 3 && p[0] == k.text[0] && p[1] == k.text[1] &&
                     (l < 3 || p[2] == k.text[2]) && (l < 4 || p[3] == k.text[3]) &&
-                    !(classOf(p[l]) & (Blank | LineEnd)) && p[l + 1] == '\r' && p[l + 2] == '\n' &&
-                    numbers_.size() < maxEntries) {
-                    numbersSeen.set(next);
-                    numbers_.push_back(
-                        Span{static_cast<quint32>(p + k.length - d), 1, static_cast<quint8>(next)});
-                    p += k.length + 3;
+                    !(classOf(p[l]) & (Blank | LineEnd)) && p[l + 1] == '\r' && p[l + 2] == '\n') {
+                    const auto at = static_cast<quint32>(p - d);
+                    if (stored == 0 && sect.runCount == 0) {
+                        sect.runStart = at;
+                        sect.runCount = 1;
+                    } else if (stored == 0 && at == sect.runStart + RunValueAt[next] - quint32(l)) {
+                        ++sect.runCount; // right after the run's last line
+                    } else if (numbers_.size() < maxEntries) {
+                        numbersSeen.set(next);
+                        numbers_.push_back(Span{at + quint32(l), 1, static_cast<quint8>(next)});
+                    } else {
+                        p += l + 3;
+                        continue;
+                    }
+                    p += l + 3;
                     continue;
                 }
             }
@@ -295,8 +304,9 @@ Index::Index(QByteArrayView bytes)
                     number = 0;
                 if (inSection && keyLength > 0 && *b != ';') {
                     const int id = number > 0 ? -1 : keyId(QByteArrayView(b, keyEnd));
-                    if (((number > 0 && !numbersSeen[number]) ||
-                         (id >= 0 && !(namedSeen & (1u << id)))) &&
+                    const bool seen =
+                        number > 0 && (number <= sections_.back().runCount || numbersSeen[number]);
+                    if (((number > 0 && !seen) || (id >= 0 && !(namedSeen & (1u << id)))) &&
                         numbers_.size() < maxEntries) {
                         const QByteArrayView value = cleanValue(QByteArrayView(eq + 1, end));
                         const Span span{static_cast<quint32>(value.data() - d),
@@ -305,7 +315,8 @@ Index::Index(QByteArrayView bytes)
                         if (number > 0) {
                             numbersSeen.set(number);
                             // Keys 1, 2, 3 ... in order land in their own slots.
-                            if (number != numbers_.size() - numbersBegin + 1)
+                            if (number !=
+                                sections_.back().runCount + (numbers_.size() - numbersBegin) + 1)
                                 sections_.back().dense = false;
                             numbers_.push_back(span);
                         } else {
@@ -333,7 +344,7 @@ Index::Index(QByteArrayView bytes)
         std::sort(first, last, [](const Span& x, const Span& y) { return x.tag < y.tag; });
         sect.dense = true;
         for (auto it = first; it != last && sect.dense; ++it)
-            sect.dense = it->tag == it - first + 1;
+            sect.dense = it->tag == sect.runCount + (it - first) + 1;
     }
 }
 

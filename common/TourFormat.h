@@ -84,11 +84,16 @@ public:
     // False when the section (-1 included) lacks the key; a present empty value is "".
     bool Lookup(int section, Key key, QByteArrayView& value) const;
     bool Lookup(int section, int number, QByteArrayView& value) const {
-        if (section < 0)
+        if (section < 0 || number < 1)
             return false;
         const Sect& s = sections_[std::size_t(section)];
-        if (s.dense && number >= 1 && quint32(number) <= s.numbersEnd - s.numbersBegin) {
-            const Span& v = numbers_[s.numbersBegin + quint32(number) - 1];
+        if (quint32(number) <= s.runCount) {
+            value = bytes_.sliced(s.runStart + RunValueAt[std::size_t(number)], 1);
+            return true;
+        }
+        const quint32 i = quint32(number) - s.runCount;
+        if (s.dense && i <= s.numbersEnd - s.numbersBegin) {
+            const Span& v = numbers_[s.numbersBegin + i - 1];
             value = bytes_.sliced(v.start, v.length);
             return true;
         }
@@ -105,12 +110,11 @@ public:
     // f(value) for the keys 1 ... count of a section in turn, `def` for each one missing.
     template <class F> void ForNumbers(int section, int count, QByteArrayView def, F&& f) const {
         int q = 1;
-        if (section >= 0 && sections_[std::size_t(section)].dense) {
+        if (section >= 0) {
             const Sect& s = sections_[std::size_t(section)];
-            const Span* v = numbers_.data() + s.numbersBegin;
-            const int stored = std::min(count, int(s.numbersEnd - s.numbersBegin));
-            for (; q <= stored; ++q, ++v)
-                f(QByteArrayView(bytes_.data() + v->start, v->length));
+            const char* run = bytes_.data() + s.runStart;
+            for (const int inRun = std::min(count, int(s.runCount)); q <= inRun; ++q)
+                f(QByteArrayView(run + RunValueAt[std::size_t(q)], 1));
         }
         for (; q <= count; ++q)
             f(Value(section, q, def));
@@ -122,6 +126,19 @@ public:
     }
 
 private:
+    // The viewer writes the marks of a team as lines "1=v", "2=v", ... with CR LF and one
+    // character each. Such a run needs no index: the value of key q lies RunValueAt[q] bytes
+    // after the run's start.
+    static constexpr std::array<quint32, 257> RunValueAt = [] {
+        std::array<quint32, 257> at{};
+        quint32 line = 0; // where the line of key q starts
+        for (quint32 q = 1; q <= 256; ++q) {
+            const quint32 digits = q < 10 ? 1 : q < 100 ? 2 : 3;
+            at[q] = line + digits + 1;
+            line += digits + 4;
+        }
+        return at;
+    }();
     // Eight bytes a key, so that the index of a large file stays small beside its bytes.
     struct Span {
         quint32 start = 0;
@@ -136,7 +153,10 @@ private:
         quint32 numbersEnd = 0;
         quint32 namedBegin = 0; // its range in named_
         quint32 namedEnd = 0;
-        bool dense = true; // numbers_ holds keys 1, 2, ... in order from numbersBegin
+        quint32 runStart = 0; // keys 1 ... runCount: a run of mark lines
+        quint32 runCount = 0;
+        // numbers_ holds the keys runCount + 1, runCount + 2, ... in order from numbersBegin.
+        bool dense = true;
     };
 
     int Find(QByteArrayView name, quint32 hash) const;

@@ -229,6 +229,7 @@ void TestTourToText::convertsLikeTheIniService() {
                                   "",
                                   "\t"};
     const QList<QByteArray> ends{"\r\n", "\n", "\r"};
+    const QList<QByteArray> marks{"1", "0", " ", "x", "\"", "", "\xb8"};
     const QList<QByteArray> start{
         "[Tournament]",           "Name=Cup", "ComAmount=3",           "QAmount=3", "[Commands]",
         "1=\xc0\xeb\xfc\xf4\xe0", "2=B",      "[\xe0\xcb\xdc\xd4\xc0]"};
@@ -242,8 +243,16 @@ void TestTourToText::convertsLikeTheIniService() {
             for (const QByteArray& line : start)
                 bytes += line + pick(ends);
         const int n = static_cast<int>(g.bounded(1, 60));
-        for (int i = 0; i < n; ++i)
+        for (int i = 0; i < n; ++i) {
             bytes += pick(lines) + pick(ends);
+            // Now and then marks as the viewer writes them, numbered on from a random key, with
+            // now and then another line among them.
+            if (g.bounded(6) == 0)
+                for (int q = int(g.bounded(1, 4)), last = q + int(g.bounded(12)); q <= last; ++q)
+                    bytes += QByteArray::number(q) + '=' + pick(marks) +
+                             (g.bounded(10) == 0 ? pick(ends) : QByteArray("\r\n")) +
+                             (g.bounded(10) == 0 ? pick(lines) + pick(ends) : "");
+        }
         const char separator = file % 3 == 0 ? ' ' : '\t';
         const QByteArray want = textThroughIni(bytes, separator);
         const QByteArray got = TourText(bytes, separator);
