@@ -110,6 +110,22 @@ int main(int argc, char* argv[]) {
         std::printf("%6d   CPU %7.3f ms wall %7.3f ms   CPU %7.3f ms wall %7.3f ms\n", teams,
                     bare.cpu, bare.wall, whole.cpu, whole.wall);
     }
+    // Where the time goes on the largest table, step by step.
+    const QString largest = dir.filePath(QStringLiteral("t255.tour"));
+    auto loaded = [&] { window.LoadTournamentFile(largest); };
+    auto weighed = [&] {
+        loaded();
+        window.ComputeQuestionWeights();
+    };
+    auto summed = [&] {
+        weighed();
+        window.ComputeTeamSums();
+    };
+    const Figures weights = measure(loaded, [&] { window.ComputeQuestionWeights(); });
+    const Figures sums = measure(weighed, [&] { window.ComputeTeamSums(); });
+    const Figures rank = measure(summed, [&] { window.RankTeams(SortedOnPoints); });
+    std::printf("255 teams, CPU by step: weights %.3f ms, sums %.3f ms, ranking %.3f ms\n",
+                weights.cpu, sums.cpu, rank.cpu);
     std::printf("resident: %ld KB before the window, %ld KB after Load and compute of 255 teams "
                 "(+%ld KB)\n",
                 before, residentKb(), residentKb() - before);

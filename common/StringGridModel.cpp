@@ -42,11 +42,9 @@ void StringGridModel::SetRowCount(int rows) {
         endRemoveRows();
 }
 
-const QString& StringGridModel::Cell(int col, int row) const {
+const QString& StringGridModel::Empty() {
     static const QString empty;
-    if (col < 0 || row < 0 || col >= cols_ || row >= rows_)
-        return empty;
-    return At(col, row);
+    return empty;
 }
 
 void StringGridModel::SetCell(int col, int row, const QString& text) {

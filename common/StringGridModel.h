@@ -20,7 +20,11 @@ public:
     void SetRowCount(int rows);
 
     // Out-of-range cells read as empty and ignore writes.
-    const QString& Cell(int col, int row) const;
+    const QString& Cell(int col, int row) const {
+        if (col < 0 || row < 0 || col >= cols_ || row >= rows_)
+            return Empty();
+        return At(col, row);
+    }
     void SetCell(int col, int row, const QString& text);
 
     void BeginUpdate();
@@ -51,6 +55,7 @@ signals:
     void TableRewritten();
 
 private:
+    static const QString& Empty();
     QString& At(int col, int row) {
         return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
     }

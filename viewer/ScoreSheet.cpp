@@ -4,6 +4,7 @@
 #include "StringGridModel.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
@@ -125,14 +126,25 @@ bool ScoreSheet::Complete() const {
 }
 
 void ScoreSheet::ComputeWeights() {
-    k_.QuestionWeights.resize(k_.QuestionCount);
-    for (int q = 0; q < k_.QuestionCount; ++q) {
-        quint8 missed = k_.TeamCount;
-        for (int r = 1; r <= k_.TeamCount; ++r)
-            if (!cells_.Cell(FirstQuestionCol + q, r).isEmpty())
-                --missed;
-        k_.QuestionWeights[static_cast<std::size_t>(q)] = missed;
+    // Row by row, the way the cells lie in memory; the answers are kept as bits for the sums.
+    std::vector<int> answered(k_.QuestionCount, 0);
+    const int questions = std::min<int>(k_.QuestionCount, MaxQuestions);
+    marks_.assign(k_.TeamCount, {});
+    for (int r = 1; r <= k_.TeamCount; ++r) {
+        Marks& m = marks_[static_cast<std::size_t>(r - 1)];
+        for (int q = 0; q < questions; ++q) {
+            if (cells_.Cell(FirstQuestionCol + q, r).isEmpty())
+                continue;
+            m[static_cast<std::size_t>(q) / 64] |= quint64(1) << (q % 64);
+            ++answered[static_cast<std::size_t>(q)];
+        }
     }
+    k_.QuestionWeights.resize(k_.QuestionCount);
+    for (std::size_t q = 0; q < answered.size(); ++q)
+        k_.QuestionWeights[q] = static_cast<quint8>(k_.TeamCount - answered[q]);
+    marksRevision_ = cells_.Revision();
+    marksQuestions_ = questions;
+    marksKept_ = true;
 }
 
 qint64 ScoreSheet::CarriedTotal(int row) const {
@@ -141,22 +153,41 @@ qint64 ScoreSheet::CarriedTotal(int row) const {
 }
 
 void ScoreSheet::ComputeSums() {
+    // The marks the weights were counted from, unless a cell has changed since.
+    const bool marksFresh = marksKept_ && marksRevision_ == cells_.Revision() &&
+                            marks_.size() == k_.TeamCount && marksQuestions_ == k_.QuestionCount;
+    auto weight = [&](int q) {
+        const auto i = static_cast<std::size_t>(q);
+        return i < k_.QuestionWeights.size() ? k_.QuestionWeights[i] : 0;
+    };
     keys_.assign(k_.TeamCount, {});
-    cells_.BeginUpdate();
     for (int r = 1; r <= k_.TeamCount; ++r) {
         qint32 rating = 0;
         int inTour = 0;
-        for (int q = 0; q < k_.QuestionCount; ++q) {
-            if (cells_.Cell(FirstQuestionCol + q, r).isEmpty())
-                continue;
-            const auto i = static_cast<std::size_t>(q);
-            rating += i < k_.QuestionWeights.size() ? k_.QuestionWeights[i] : 0;
-            ++inTour;
+        if (marksFresh) {
+            const Marks& m = marks_[static_cast<std::size_t>(r - 1)];
+            for (std::size_t w = 0; w < m.size(); ++w) {
+                for (quint64 bits = m[w]; bits != 0; bits &= bits - 1) {
+                    rating += weight(static_cast<int>(w * 64) + std::countr_zero(bits));
+                    ++inTour;
+                }
+            }
+        } else {
+            for (int q = 0; q < k_.QuestionCount; ++q) {
+                if (cells_.Cell(FirstQuestionCol + q, r).isEmpty())
+                    continue;
+                rating += weight(q);
+                ++inTour;
+            }
         }
         TeamKeys& t = keys_[static_cast<std::size_t>(r - 1)];
         t.InTour = inTour;
         t.Rating = rating;
         t.Total = CarriedTotal(r) + inTour;
+    }
+    cells_.BeginUpdate();
+    for (int r = 1; r <= k_.TeamCount; ++r) {
+        const TeamKeys& t = keys_[static_cast<std::size_t>(r - 1)];
         cells_.SetCell(k_.RatingCol, r, QString::number(t.Rating));
         cells_.SetCell(k_.InTourCol, r, QString::number(t.InTour));
         cells_.SetCell(k_.TotalCol, r, QString::number(t.Total));

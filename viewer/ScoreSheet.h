@@ -75,6 +75,13 @@ private:
 
     StringGridModel& cells_;
     TProKernel& k_;
+    // The answered questions of each team row as bits, from the last ComputeWeights, so that
+    // the sums need not read the cells again while they are unchanged.
+    using Marks = std::array<quint64, (MaxQuestions + 63) / 64>;
+    std::vector<Marks> marks_;
+    quint64 marksRevision_ = 0;
+    int marksQuestions_ = 0;
+    bool marksKept_ = false;
     std::vector<TeamKeys> keys_; // by team row, from row 1
     quint64 keysRevision_ = 0;
     bool keysKept_ = false;
