@@ -6,9 +6,9 @@
 #include <QCoreApplication>
 
 TProKernel ProKernel;
-bool SortedOnPoints = true;
-bool VisualSorted = true;
-qint32 FormColor = DesignColor;
+bool SortedOnPoints = ViewerSettingKey(&ViewerSettings::SortedOnPoints).Default != 0;
+bool VisualSorted = ViewerSettingKey(&ViewerSettings::VisualSorted).Default != 0;
+qint32 FormColor = ViewerSettingKey(&ViewerSettings::FormColor).Default;
 
 QString ExeDir() {
     return QCoreApplication::applicationDirPath() + u'/';
