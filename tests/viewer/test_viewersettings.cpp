@@ -1,6 +1,6 @@
 // The viewer's settings as one value, without a window: the file it writes, in whatever file
 // it finds, and the values it reads back.
-#include "CodePage.h"
+#include "TestFiles.h"
 #include "TextFile.h"
 #include "ViewerSettings.h"
 
@@ -8,10 +8,6 @@
 #include <QTest>
 
 namespace {
-
-QByteArray Lines(const QStringList& lines) {
-    return CodePage::Encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-}
 
 QString Text(const ViewerSettings& s) {
     return QStringList{QString::number(s.ComAmount),
@@ -45,22 +41,22 @@ void TestViewerSettings::read_data() {
     QTest::addColumn<QString>("values");
     const QString defaults = QStringLiteral("40|ERROR|ERROR|ERROR|15780518|20|1|1|1");
     QTest::newRow("no file") << QByteArray() << defaults;
-    QTest::newRow("another section") << Lines({"[Other]", "AmountQ=12"}) << defaults;
-    QTest::newRow("one key") << Lines({"[Main]", "AmountQ=12"})
+    QTest::newRow("another section") << Cp1251Lines({"[Other]", "AmountQ=12"}) << defaults;
+    QTest::newRow("one key") << Cp1251Lines({"[Main]", "AmountQ=12"})
                              << QStringLiteral("40|ERROR|ERROR|ERROR|15780518|12|1|1|1");
     QTest::newRow("every key, names in any case")
-        << Lines({"[MAIN]", "comamount=7", "NAMETOURNAMENT= \"Кубок\" ", "complementary=", "Link=x",
-                  "FormColor=0xFF", "AmountQ=12", "SortedOnPoints=0", "VisualSorted=5",
-                  "NumFirstQ=-3"})
+        << Cp1251Lines({"[MAIN]", "comamount=7", "NAMETOURNAMENT= \"Кубок\" ",
+                        "complementary=", "Link=x", "FormColor=0xFF", "AmountQ=12",
+                        "SortedOnPoints=0", "VisualSorted=5", "NumFirstQ=-3"})
         << QStringLiteral("7|Кубок||x|255|12|0|1|-3");
     QTest::newRow("words are no numbers")
-        << Lines({"[Main]", "SortedOnPoints=true", "VisualSorted=false", "ComAmount=many"})
+        << Cp1251Lines({"[Main]", "SortedOnPoints=true", "VisualSorted=false", "ComAmount=many"})
         << defaults;
     QTest::newRow("counts as they stand")
-        << Lines({"[Main]", "ComAmount=300", "AmountQ=0"})
+        << Cp1251Lines({"[Main]", "ComAmount=300", "AmountQ=0"})
         << QStringLiteral("300|ERROR|ERROR|ERROR|15780518|0|1|1|1");
     QTest::newRow("the first of two keys")
-        << Lines({"[Main]", "Link=first", "Link=second"})
+        << Cp1251Lines({"[Main]", "Link=first", "Link=second"})
         << QStringLiteral("40|ERROR|ERROR|first|15780518|20|1|1|1");
 }
 
@@ -80,14 +76,15 @@ void TestViewerSettings::write_data() {
         "ComAmount=12",   "NameTournament=Кубок", "Complementary=Тур 2", "Link=",
         "FormColor=1001", "AmountQ=24",           "SortedOnPoints=0",    "VisualSorted=1",
         "NumFirstQ=45"};
-    QTest::newRow("a fresh file") << QByteArray() << Lines(QStringList{"[Main]"} + keys);
+    QTest::newRow("a fresh file") << QByteArray() << Cp1251Lines(QStringList{"[Main]"} + keys);
     // Keys present keep their places and other lines stay; missing keys go to the section's end.
     QTest::newRow("a file kept around its keys")
-        << Lines({"; notes", "[Other]", "AmountQ=3", "[main]", "amountq=10", "Extra=1", "Link=old",
-                  "[Last]", "X=1"})
-        << Lines({"; notes", "[Other]", "AmountQ=3", "[main]", "amountq=24", "Extra=1", "Link=",
-                  "ComAmount=12", "NameTournament=Кубок", "Complementary=Тур 2", "FormColor=1001",
-                  "SortedOnPoints=0", "VisualSorted=1", "NumFirstQ=45", "[Last]", "X=1"});
+        << Cp1251Lines({"; notes", "[Other]", "AmountQ=3", "[main]", "amountq=10", "Extra=1",
+                        "Link=old", "[Last]", "X=1"})
+        << Cp1251Lines({"; notes", "[Other]", "AmountQ=3", "[main]", "amountq=24", "Extra=1",
+                        "Link=", "ComAmount=12", "NameTournament=Кубок", "Complementary=Тур 2",
+                        "FormColor=1001", "SortedOnPoints=0", "VisualSorted=1", "NumFirstQ=45",
+                        "[Last]", "X=1"});
 }
 
 void TestViewerSettings::write() {
