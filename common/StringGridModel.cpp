@@ -12,14 +12,10 @@ void StringGridModel::SetColCount(int cols) {
         beginInsertColumns({}, cols_, cols - 1);
     else
         beginRemoveColumns({}, cols, cols_ - 1);
-    std::vector<QString> cells(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cols));
-    const int keep = std::min(cols, cols_);
-    for (int r = 0; r < rows_; ++r)
-        for (int c = 0; c < keep; ++c)
-            cells[static_cast<std::size_t>(r) * static_cast<std::size_t>(cols) +
-                  static_cast<std::size_t>(c)] = std::move(cells_[At(c, r)]);
-    cells_ = std::move(cells);
+    for (std::vector<QString>& row : cells_)
+        row.resize(static_cast<std::size_t>(cols));
     cols_ = cols;
+    ++revision_;
     if (grow)
         endInsertColumns();
     else
@@ -35,25 +31,26 @@ void StringGridModel::SetRowCount(int rows) {
         beginInsertRows({}, rows_, rows - 1);
     else
         beginRemoveRows({}, rows, rows_ - 1);
-    cells_.resize(static_cast<std::size_t>(rows) * static_cast<std::size_t>(cols_));
+    cells_.resize(static_cast<std::size_t>(rows));
+    for (std::vector<QString>& row : cells_)
+        row.resize(static_cast<std::size_t>(cols_));
     rows_ = rows;
+    ++revision_;
     if (grow)
         endInsertRows();
     else
         endRemoveRows();
 }
 
-const QString& StringGridModel::Cell(int col, int row) const {
+const QString& StringGridModel::Empty() {
     static const QString empty;
-    if (col < 0 || row < 0 || col >= cols_ || row >= rows_)
-        return empty;
-    return cells_[At(col, row)];
+    return empty;
 }
 
 void StringGridModel::SetCell(int col, int row, const QString& text) {
     if (col < 0 || row < 0 || col >= cols_ || row >= rows_)
         return;
-    QString& cell = cells_[At(col, row)];
+    QString& cell = At(col, row);
     if (cell == text)
         return;
     cell = text;
@@ -61,6 +58,7 @@ void StringGridModel::SetCell(int col, int row, const QString& text) {
 }
 
 void StringGridModel::Changed(int col, int row) {
+    ++revision_;
     if (updating_ > 0) {
         dirty_ = true;
         return;
@@ -89,27 +87,34 @@ void StringGridModel::ArrangeRows(int first, const std::vector<int>& order, int 
                                   int lastCol) {
     firstCol = std::max(firstCol, 0);
     lastCol = std::min(lastCol, cols_ - 1);
-    std::vector<QString> moved;
-    moved.reserve(order.size() * static_cast<std::size_t>(std::max(lastCol - firstCol + 1, 0)));
-    for (const int src : order)
-        for (int c = firstCol; c <= lastCol; ++c)
-            moved.push_back(Cell(c, src));
     // A re-ordering, not a change of cells: views keep their current cell and selection on
     // the rows that moved.
     BeginUpdate();
     emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
     std::vector<int> newRow(static_cast<std::size_t>(rows_), -1);
-    std::size_t k = 0;
+    if (!MoveRows(first, order, firstCol, lastCol)) {
+        std::vector<QString> moved;
+        moved.reserve(order.size() * static_cast<std::size_t>(std::max(lastCol - firstCol + 1, 0)));
+        for (const int src : order)
+            for (int c = firstCol; c <= lastCol; ++c)
+                moved.push_back(Cell(c, src));
+        std::size_t k = 0;
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const int to = first + static_cast<int>(i);
+            const bool inside = to >= 0 && to < rows_;
+            for (int c = firstCol; c <= lastCol; ++c, ++k)
+                if (inside)
+                    At(c, to) = moved[k];
+        }
+    }
     for (std::size_t i = 0; i < order.size(); ++i) {
         const int to = first + static_cast<int>(i);
-        const bool inside = to >= 0 && to < rows_;
-        for (int c = firstCol; c <= lastCol; ++c, ++k)
-            if (inside)
-                cells_[At(c, to)] = moved[k];
         const int from = order[i];
-        if (inside && from >= 0 && from < rows_ && newRow[static_cast<std::size_t>(from)] < 0)
+        if (to >= 0 && to < rows_ && from >= 0 && from < rows_ &&
+            newRow[static_cast<std::size_t>(from)] < 0)
             newRow[static_cast<std::size_t>(from)] = to;
     }
+    ++revision_;
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
@@ -121,6 +126,57 @@ void StringGridModel::ArrangeRows(int first, const std::vector<int>& order, int 
     changePersistentIndexList(before, after);
     emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
     EndUpdate();
+}
+
+// When the rows `order` names are the rows first, first + 1, ... in another order, the rows
+// themselves move and the cells outside firstCol..lastCol stay where they stood. False, with
+// nothing changed, for any other order.
+bool StringGridModel::MoveRows(int first, const std::vector<int>& order, int firstCol,
+                               int lastCol) {
+    const auto n = static_cast<int>(order.size());
+    if (first < 0 || n > rows_ - first)
+        return false;
+    std::vector<bool> seen(order.size(), false);
+    for (const int src : order) {
+        const int i = src - first;
+        if (i < 0 || i >= n || seen[static_cast<std::size_t>(i)])
+            return false;
+        seen[static_cast<std::size_t>(i)] = true;
+    }
+    // The cells that stay, position by position, then the rows, then the cells back.
+    auto staying = [&](auto each) {
+        for (int i = 0; i < n; ++i) {
+            for (int c = 0; c < std::min(firstCol, cols_); ++c)
+                each(At(c, first + i));
+            for (int c = std::max(lastCol + 1, 0); c < cols_; ++c)
+                each(At(c, first + i));
+        }
+    };
+    std::vector<QString> kept;
+    staying([&](QString& cell) { kept.push_back(std::move(cell)); });
+    std::vector<std::vector<QString>> rows(order.size());
+    for (int i = 0; i < n; ++i)
+        rows[static_cast<std::size_t>(i)] =
+            std::move(cells_[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]);
+    for (int i = 0; i < n; ++i)
+        cells_[static_cast<std::size_t>(first + i)] = std::move(rows[static_cast<std::size_t>(i)]);
+    std::size_t k = 0;
+    staying([&](QString& cell) { cell = std::move(kept[k++]); });
+    return true;
+}
+
+void StringGridModel::SwapRows(int a, int b, int firstCol, int lastCol) {
+    if (a < 0 || b < 0 || a >= rows_ || b >= rows_ || a == b)
+        return;
+    firstCol = std::max(firstCol, 0);
+    lastCol = std::min(lastCol, cols_ - 1);
+    for (int c = firstCol; c <= lastCol; ++c) {
+        if (At(c, a) == At(c, b))
+            continue;
+        std::swap(At(c, a), At(c, b));
+        Changed(c, a);
+        Changed(c, b);
+    }
 }
 
 int StringGridModel::rowCount(const QModelIndex& parent) const {

@@ -20,7 +20,11 @@ public:
     void SetRowCount(int rows);
 
     // Out-of-range cells read as empty and ignore writes.
-    const QString& Cell(int col, int row) const;
+    const QString& Cell(int col, int row) const {
+        if (col < 0 || row < 0 || col >= cols_ || row >= rows_)
+            return Empty();
+        return At(col, row);
+    }
     void SetCell(int col, int row, const QString& text);
 
     void BeginUpdate();
@@ -28,8 +32,15 @@ public:
 
     // Puts the rows listed in `order` (old row numbers) at rows first, first + 1, ...,
     // moving only columns firstCol..lastCol. Indexes that views hold (the current cell, the
-    // selection) in those columns move with their rows.
+    // selection) in those columns move with their rows. When `order` re-orders the rows it
+    // names among themselves, whole rows move and no text is copied.
     void ArrangeRows(int first, const std::vector<int>& order, int firstCol, int lastCol);
+    // Exchanges the texts of two rows in columns firstCol..lastCol, as cell changes.
+    void SwapRows(int a, int b, int firstCol, int lastCol);
+
+    // Counts every change of the cells or of the grid's size, so that a reader can tell
+    // whether what it derived from the cells still holds.
+    quint64 Revision() const { return revision_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -44,15 +55,21 @@ signals:
     void TableRewritten();
 
 private:
-    std::size_t At(int col, int row) const {
-        return static_cast<std::size_t>(row) * static_cast<std::size_t>(cols_) +
-               static_cast<std::size_t>(col);
+    static const QString& Empty();
+    QString& At(int col, int row) {
+        return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    }
+    const QString& At(int col, int row) const {
+        return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
     }
     void Changed(int col, int row);
+    bool MoveRows(int first, const std::vector<int>& order, int firstCol, int lastCol);
 
     int cols_ = 0;
     int rows_ = 0;
-    std::vector<QString> cells_; // row by row
+    // A vector per row, so that re-ordering rows moves rows and not their texts.
+    std::vector<std::vector<QString>> cells_;
+    quint64 revision_ = 0;
     int updating_ = 0;
     bool dirty_ = false;
 };

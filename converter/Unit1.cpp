@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "Application.h"
+#include "ConverterSettings.h"
 #include "TourToText.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -12,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QRadioButton>
 #include <QToolButton>
 
 TFrmMain* FrmMain = nullptr;
@@ -153,8 +153,7 @@ void TFrmMain::SpBOutClick() {
 }
 
 void TFrmMain::ConvertTourToText(const QString& tour, const QString& out) {
-    const char separator = !FrmTun || FrmTun->RBTab->isChecked() ? '\t' : ' ';
-    ConvertTourFile(tour, out, separator);
+    ConvertTourFile(tour, out, ConverterSettings::Current().Separator());
 }
 
 void TFrmMain::SpBConvertClick() {

@@ -33,8 +33,8 @@ public:
     QAction* NTuning;
     QAction* NAbutPro;
 
-    // Writes the text form of the tournament file `tour` to `out`, with the separator chosen
-    // in the settings window when it starts. Raises ESameFile or EInOutError.
+    // Writes the text form of the tournament file `tour` to `out`, with the separator of the
+    // settings in force when it starts. Raises ESameFile or EInOutError.
     void ConvertTourToText(const QString& tour, const QString& out);
 
 public slots:

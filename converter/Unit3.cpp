@@ -2,12 +2,11 @@
 #include "Unit3.h"
 
 #include "Application.h"
-#include "IniFile.h"
+#include "ConverterSettings.h"
 #include "Unit1.h"
 #include "Widgets.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QGroupBox>
 #include <QRadioButton>
 #include <QToolButton>
@@ -40,29 +39,29 @@ TFrmTun::TFrmTun(QWidget* parent)
     SpBOK->setGeometry(16, 120, 185, 22);
     SpBOK->setAutoRaise(true);
     connect(SpBOK, &QToolButton::clicked, this, &TFrmTun::SpBOKClick);
+    // The buttons show the separator in force and change it; "О'Кей" stores it.
+    connect(RBTab, &QRadioButton::toggled, this,
+            [](bool on) { ConverterSettings::Current().Tabulate = on; });
 
     FormCreate();
 }
 
 QString TFrmTun::SettingsFileName() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Plivex.ini");
+    return ConverterSettings::Path();
 }
 
 void TFrmTun::FormCreate() {
     Application::Run([this] {
-        const IniFile ini(SettingsFileName());
-        const bool tab = ini.ReadBool(u"Main", u"Tabulate", true);
+        ConverterSettings& settings = ConverterSettings::Current();
+        settings = ConverterSettings::Read();
+        const bool tab = settings.Tabulate;
         RBTab->setChecked(tab);
         RBProbel->setChecked(!tab);
     });
 }
 
 void TFrmTun::SpBOKClick() {
-    Application::Run([this] {
-        IniFile ini(SettingsFileName());
-        ini.WriteBool(u"Main", u"Tabulate", RBTab->isChecked());
-        ini.UpdateFile();
-    });
+    Application::Run([this] { ConverterSettings::Current().Write(); });
     // Even when the file could not be written (its error box has been shown), the choice
     // holds for this run and the user goes back: this window has no other way out.
     Application::Run([this] {

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "CodePage.h"
 #include "GridEditing.h"
+#include "ScoreSheet.h"
 #include "StringGridModel.h"
 #include "TextFile.h"
 #include "TourFormat.h"
@@ -177,17 +178,12 @@ bool TFrmMain::ContinueTournamentFile(const QString& path) {
     setCaptions(this, tour);
 
     TProKernel& k = ProKernel;
-    k.TeamCount = tour.TeamCount;
     StringGridModel& cells = Cells();
     cells.BeginUpdate();
-    const int oldRows = cells.RowCount();
+    Sheet().SetTeamCount(tour.TeamCount); // added rows get their place numbers
     const QString zero = QStringLiteral("0");
-    cells.SetRowCount(k.TeamCount + 1);
-    k.CarriedTotals.resize(k.TeamCount, 0);
     for (int r = 1; r <= k.TeamCount; ++r) {
         const TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
-        if (r >= oldRows) // an added row gets its place number like every other row
-            cells.SetCell(0, r, QString::number(r));
         putTeam(cells, r, t);
         // The new tour has no marks yet, in added rows too, so its count and rating are 0; the
         // total stays. A save before the next count then stores the total with an in-tour count

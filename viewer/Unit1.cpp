@@ -2,26 +2,18 @@
 #include "Unit1.h"
 
 #include "Application.h"
-#include "IniFile.h"
+#include "ScoreSheet.h"
 #include "StringGridModel.h"
+#include "ViewerSettings.h"
 #include "Widgets.h"
 
-#include <QCoreApplication>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QMenuBar>
 #include <QTimer>
 #include <QToolButton>
 
-TProKernel ProKernel;
-bool SortedOnPoints = true;
-bool VisualSorted = true;
-qint32 FormColor = 15780518;
 TFrmMain* FrmMain = nullptr;
-
-QString ExeDir() {
-    return QCoreApplication::applicationDirPath() + u'/';
-}
 
 // The pictures live in a static library, whose resources must be registered by hand.
 static void initViewerResources() {
@@ -52,8 +44,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
     setFont(font);
     setCursor(Qt::PointingHandCursor);
     setAutoFillBackground(true);
-    SetPaletteColor(this, QPalette::Window,
-                    ColorFromValue(0xF0CAA6)); // clSkyBlue until settings apply
+    SetPaletteColor(this, QPalette::Window, ColorFromValue(DesignColor)); // until settings apply
     CreateControls();
     CreateMenu();
     CreateShortcuts();
@@ -94,6 +85,7 @@ void TFrmMain::CreateControls() {
     gridFont.setPointSize(8);
     SGd->setFont(gridFont);
     SetPaletteColor(SGd, QPalette::Text, Qt::black);
+    sheet_ = std::make_unique<ScoreSheet>(*SGd->Cells(), ProKernel);
 
     GBxTimer = new QGroupBox(QStringLiteral("Время"), client);
     GBxTimer->setObjectName(QStringLiteral("GBxTimer"));
@@ -178,6 +170,10 @@ StringGridModel& TFrmMain::Cells() const {
     return *SGd->Cells();
 }
 
+ScoreSheet& TFrmMain::Sheet() const {
+    return *sheet_;
+}
+
 void TFrmMain::SetAlphaBlend(bool on) {
     alphaBlend_ = on;
     ApplyAlphaBlend(this, alphaBlend_, alphaBlendValue_);
@@ -200,111 +196,50 @@ void TFrmMain::InitMainWindow() {
 }
 
 void TFrmMain::ReadViewerSettings() {
-    const IniFile ini(ExeDir() + QStringLiteral("Tablivo.ini"));
-    const QString main = QStringLiteral("Main");
-    const QString error = QStringLiteral("ERROR");
-    Label1->setText(ini.ReadString(main, u"NameTournament", error));
-    Label2->setText(ini.ReadString(main, u"Complementary", error));
-    Label3->setText(ini.ReadString(main, u"Link", error));
+    const ViewerSettings settings = ViewerSettings::Read();
+    Label1->setText(settings.NameTournament);
+    Label2->setText(settings.Complementary);
+    Label3->setText(settings.Link);
     Label1->adjustSize();
     Label2->adjustSize();
     Label3->adjustSize();
-    ProKernel.TeamCount = static_cast<quint8>(ini.ReadInteger(main, u"ComAmount", 40));
-    ProKernel.QuestionCount = static_cast<quint8>(ini.ReadInteger(main, u"AmountQ", 20));
-    FormColor = ini.ReadInteger(main, u"FormColor", 15780518);
-    SortedOnPoints = ini.ReadBool(main, u"SortedOnPoints", true);
-    VisualSorted = ini.ReadBool(main, u"VisualSorted", true);
-    ProKernel.FirstQuestionNumber = ini.ReadInteger(main, u"NumFirstQ", 1);
+    // Counts keep their low 8 bits, as counts read from a tournament file do.
+    ProKernel.TeamCount = static_cast<quint8>(settings.ComAmount);
+    ProKernel.QuestionCount = static_cast<quint8>(settings.AmountQ);
+    FormColor = settings.FormColor;
+    SortedOnPoints = settings.SortedOnPoints;
+    VisualSorted = settings.VisualSorted;
+    ProKernel.FirstQuestionNumber = settings.NumFirstQ;
     SetPaletteColor(this, QPalette::WindowText, ColorFromValue(FormColor));
 }
 
-namespace {
-
-// 18 - QuestionCount / 2 points, halves to the even size; 1 point where that gives none.
-int gridFontPoints(int questions) {
-    const int twice = 36 - questions;
-    int size = twice / 2;
-    if (twice % 2 != 0 && size % 2 != 0)
-        ++size;
-    return size > 0 ? size : 1;
-}
-
-} // namespace
-
 void TFrmMain::SetUpTable() {
-    TProKernel& k = ProKernel;
-    // A question count the table cannot hold (from a hand-edited file) takes the nearest one
-    // it can: one question column at least, and the rating column's index within 8 bits.
-    k.QuestionCount = static_cast<quint8>(std::clamp<int>(k.QuestionCount, 1, 250));
-    k.QuestionWeights.assign(k.QuestionCount, 0);
-    k.CarriedTotals.assign(k.TeamCount, 0);
-    k.InTourCol = static_cast<quint8>(k.QuestionCount + 3);
-    k.TotalCol = static_cast<quint8>(k.QuestionCount + 4);
-    k.RatingCol = static_cast<quint8>(k.QuestionCount + 5);
-
     StringGridModel& cells = Cells();
     cells.BeginUpdate();
-    cells.SetRowCount(k.TeamCount + 1);
-    cells.SetColCount(k.QuestionCount + 6);
+    Sheet().SetUp();
     QFont f = SGd->font();
-    f.setPointSize(gridFontPoints(k.QuestionCount));
+    f.setPointSize(ScoreSheet::FontPoints(ProKernel.QuestionCount));
     SGd->setFont(f);
-
-    cells.SetCell(0, 0, QStringLiteral(" M"));
-    cells.SetCell(1, 0, QStringLiteral(" №"));
-    cells.SetCell(2, 0, QStringLiteral("Команды:"));
-    cells.SetCell(k.InTourCol, 0, QStringLiteral("В туре:"));
-    cells.SetCell(k.TotalCol, 0, QStringLiteral("Всего:"));
-    cells.SetCell(k.RatingCol, 0, QStringLiteral("Рейт.:"));
-    SetColumnWidths();
-    for (int c = 3; c <= k.QuestionCount + 2; ++c)
-        cells.SetCell(c, 0, QString::number(qint64(k.FirstQuestionNumber) + c - 3));
-    const QString zero = QStringLiteral("0");
-    for (int r = 1; r <= k.TeamCount; ++r) {
-        cells.SetCell(0, r, QString::number(r));
-        cells.SetCell(k.InTourCol, r, zero);
-        cells.SetCell(k.TotalCol, r, zero);
-        cells.SetCell(k.RatingCol, r, zero);
-    }
+    ApplyColumnWidths();
     cells.EndUpdate();
 }
 
 void TFrmMain::SetColumnWidths() {
     ClearTeamRows();
-    const TProKernel& k = ProKernel;
-    SGd->SetDefaultColWidth((SGd->width() - 440) / k.QuestionCount);
-    SGd->SetColWidth(0, 25);
-    SGd->SetColWidth(1, 25);
-    SGd->SetColWidth(2, 200);
-    SGd->SetColWidth(k.InTourCol, 60);
-    SGd->SetColWidth(k.TotalCol, 60);
-    SGd->SetColWidth(k.RatingCol, 60);
+    ApplyColumnWidths();
+}
+
+void TFrmMain::ApplyColumnWidths() {
+    const ScoreSheet::ColumnWidths widths = Sheet().Widths(SGd->width());
+    SGd->SetDefaultColWidth(widths.Default);
+    for (const auto& [col, width] : widths.Own)
+        SGd->SetColWidth(col, width);
 }
 
 void TFrmMain::ClearTeamRows() {
-    StringGridModel& cells = Cells();
-    cells.BeginUpdate();
-    for (int r = 1; r <= ProKernel.TeamCount; ++r)
-        for (int c = 1; c <= ProKernel.RatingCol; ++c)
-            cells.SetCell(c, r, QString());
-    cells.EndUpdate();
+    Sheet().ClearTeamRows();
 }
 
 bool TFrmMain::TableHoldsAnything() const {
-    const TProKernel& k = ProKernel;
-    const StringGridModel& cells = Cells();
-    for (int r = 1; r <= k.TeamCount; ++r) {
-        for (int c = 1; c <= k.QuestionCount + 2; ++c)
-            if (!cells.Cell(c, r).isEmpty())
-                return true;
-        for (const int c : {k.InTourCol, k.TotalCol, k.RatingCol}) {
-            const QString& sum = cells.Cell(c, r);
-            if (!sum.isEmpty() && sum != u"0")
-                return true;
-        }
-    }
-    for (const qint32 carried : k.CarriedTotals)
-        if (carried != 0)
-            return true;
-    return false;
+    return Sheet().HoldsAnything();
 }

@@ -1,8 +1,11 @@
-// The viewer's main window, its results table and the ProKernel record.
+// The viewer's main window and its results table.
 #pragma once
+
+#include "ProKernel.h"
 
 #include <QMainWindow>
 #include <QString>
+#include <memory>
 #include <vector>
 
 class QFileDialog;
@@ -14,6 +17,7 @@ class QTimer;
 class QToolButton;
 class QAction;
 class GridEditing;
+class ScoreSheet;
 class StringGridModel;
 class TGauge;
 class TImage;
@@ -21,26 +25,6 @@ class TStringGrid;
 namespace TourFormat {
 enum class NameUse;
 }
-
-// Table geometry and the scoring arrays. Counts and column indices are 8-bit.
-struct TProKernel {
-    std::vector<quint8> QuestionWeights; // entry i belongs to question column i + 3
-    std::vector<qint32> CarriedTotals;   // entry r - 1 belongs to team row r
-    quint8 TeamCount = 0;
-    quint8 QuestionCount = 0;
-    quint8 RatingCol = 0;
-    quint8 InTourCol = 0;
-    quint8 TotalCol = 0;
-    qint32 FirstQuestionNumber = 1;
-};
-
-extern TProKernel ProKernel;
-extern bool SortedOnPoints;
-extern bool VisualSorted;
-extern qint32 FormColor;
-
-// The directory of the running executable, with its trailing separator.
-QString ExeDir();
 
 class TFrmMain : public QMainWindow {
     Q_OBJECT
@@ -81,6 +65,8 @@ public:
 
     // The grid's cells, by column and row.
     StringGridModel& Cells() const;
+    // The table's scoring and layout over those cells and ProKernel.
+    ScoreSheet& Sheet() const;
 
     // Start-up and results table.
     void InitMainWindow();
@@ -134,7 +120,9 @@ private:
     void CreateControls();
     void CreateMenu();
     void CreateShortcuts();
+    void ApplyColumnWidths();
 
+    std::unique_ptr<ScoreSheet> sheet_;
     bool alphaBlend_ = true;
     int alphaBlendValue_ = 0;
 };

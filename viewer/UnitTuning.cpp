@@ -2,10 +2,11 @@
 #include "UnitTuning.h"
 
 #include "Application.h"
-#include "IniFile.h"
+#include "ScoreSheet.h"
 #include "StringGridModel.h"
 #include "Unit1.h"
 #include "Unit2.h"
+#include "ViewerSettings.h"
 #include "Widgets.h"
 
 #include <QCloseEvent>
@@ -22,7 +23,13 @@ TFrmTuning* FrmTuning = nullptr;
 
 namespace {
 
-constexpr qint32 DesignColor = 15780518;
+constexpr const SettingKey<ViewerSettings>& kTeams = ViewerSettingKey(&ViewerSettings::ComAmount);
+constexpr const SettingKey<ViewerSettings>& kQuestions = ViewerSettingKey(&ViewerSettings::AmountQ);
+
+// The longest text the settings file takes for `field`.
+consteval int maxLength(QString ViewerSettings::*field) {
+    return ViewerSettingKey(field).Max;
+}
 
 // An edit box with its caption 3 pixels above it, as one labelled edit.
 QLineEdit* labelledEdit(QWidget* parent, const char* name, const QString& caption, const QRect& box,
@@ -132,10 +139,11 @@ void TFrmTuning::CreateControls() {
 
     const QFont editFont = DesignFont(13, true);
     LENameTour = labelledEdit(GroupBox1, "LENameTour", QStringLiteral("Название мероприятия:"),
-                              {16, 40, 385, 22}, 25);
+                              {16, 40, 385, 22}, maxLength(&ViewerSettings::NameTournament));
     LEDopInf = labelledEdit(GroupBox1, "LEDopInf", QStringLiteral("Дополнительная информация:"),
-                            {16, 88, 385, 22}, 40);
-    LELink = labelledEdit(GroupBox1, "LELink", QStringLiteral("Ссылка:"), {16, 136, 385, 22}, 30);
+                            {16, 88, 385, 22}, maxLength(&ViewerSettings::Complementary));
+    LELink = labelledEdit(GroupBox1, "LELink", QStringLiteral("Ссылка:"), {16, 136, 385, 22},
+                          maxLength(&ViewerSettings::Link));
     for (QLineEdit* e : {LENameTour, LEDopInf, LELink}) {
         e->setFont(editFont);
         e->setCursor(Qt::PointingHandCursor);
@@ -147,13 +155,13 @@ void TFrmTuning::CreateControls() {
                             {16, 192, 33, 22}, 3);
     LEColCom->setFont(editFont);
     LEColCom->setCursor(Qt::PointingHandCursor);
-    UpDownKolCom = new TUpDown(LEColCom, 1, 255, 1, GroupBox1);
+    UpDownKolCom = new TUpDown(LEColCom, kTeams.Min, kTeams.Max, kTeams.Min, GroupBox1);
     UpDownKolCom->setObjectName(QStringLiteral("UpDownKolCom"));
     UpDownKolCom->setGeometry(49, 192, 16, 22);
 
     LEAmountQ = labelledEdit(GroupBox1, "LEAmountQ", QStringLiteral("Количество вопросов: "),
                              {16, 240, 25, 19}, 2);
-    UpDown = new TUpDown(LEAmountQ, 10, 24, 10, GroupBox1);
+    UpDown = new TUpDown(LEAmountQ, kQuestions.Min, kQuestions.Max, kQuestions.Min, GroupBox1);
     UpDown->setObjectName(QStringLiteral("UpDown"));
     UpDown->setGeometry(41, 240, 16, 19);
     UpDown->setCursor(Qt::PointingHandCursor);
@@ -303,29 +311,19 @@ void TFrmTuning::SBSaveExitClick() {
         }
         const TeamRows kept = sameCounts ? takeTeamRows() : TeamRows();
 
-        IniFile ini(ExeDir() + QStringLiteral("Tablivo.ini"));
-        const QString main = QStringLiteral("Main");
-        ini.WriteInteger(main, u"ComAmount", teams);
-        ini.WriteString(main, u"NameTournament", LENameTour->text());
-        ini.WriteString(main, u"Complementary", LEDopInf->text());
-        ini.WriteString(main, u"Link", LELink->text());
-        ini.WriteInteger(main, u"FormColor", FormColor);
-        ini.WriteInteger(main, u"AmountQ", questions);
-        ini.WriteBool(main, u"SortedOnPoints", RBQ->isChecked());
-        ini.WriteBool(main, u"VisualSorted", RBInPosition->isChecked());
-        ini.WriteInteger(main, u"NumFirstQ", firstQuestion);
-        ini.UpdateFile();
+        ViewerSettings settings;
+        settings.ComAmount = teams;
+        settings.NameTournament = LENameTour->text();
+        settings.Complementary = LEDopInf->text();
+        settings.Link = LELink->text();
+        settings.FormColor = FormColor;
+        settings.AmountQ = questions;
+        settings.SortedOnPoints = RBQ->isChecked();
+        settings.VisualSorted = RBInPosition->isChecked();
+        settings.NumFirstQ = firstQuestion;
+        settings.Write();
 
-        k.TeamCount = teams;
-        k.QuestionCount = questions;
-        k.InTourCol = static_cast<quint8>(questions + 3);
-        k.TotalCol = static_cast<quint8>(questions + 4);
-        k.RatingCol = static_cast<quint8>(questions + 5);
-        StringGridModel& cells = FrmMain->Cells();
-        cells.BeginUpdate();
-        cells.SetRowCount(teams + 1);
-        cells.SetColCount(questions + 6);
-        cells.EndUpdate();
+        FrmMain->Sheet().SetCounts(teams, questions);
 
         FrmMain->Label1->setText(LENameTour->text());
         FrmMain->Label2->setText(LEDopInf->text());

@@ -1,7 +1,7 @@
 // Writes that fail: a full disk, a read-only folder, a process killed in the middle of a save.
 // In every case the earlier file stays whole.
-#include "../Faults.h"
 #include "Exception.h"
+#include "Faults.h"
 #include "IniFile.h"
 #include "TextFile.h"
 

@@ -1,6 +1,6 @@
 // Text-file output: whole-file replacement and the I/O error codes of its failures.
-#include "../Faults.h"
 #include "Exception.h"
+#include "Faults.h"
 #include "TextFile.h"
 
 #include <QDir>

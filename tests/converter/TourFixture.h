@@ -1,15 +1,9 @@
 // The example tournament both converter suites use, and the text it converts to.
 #pragma once
 
-#include <QByteArray>
-#include <QList>
+#include "TestFiles.h"
 
-inline QByteArray CrLfLines(const QList<QByteArray>& lines) {
-    QByteArray out;
-    for (const QByteArray& l : lines)
-        out += l + "\r\n";
-    return out;
-}
+#include <QByteArray>
 
 // Two teams, three questions; Beta has no key 3 and no Rating; Number is never written.
 inline const QByteArray AutumnCup = CrLfLines({"[File]",

@@ -23,10 +23,6 @@ const QByteArray kSpaceSetting = "[Main]\r\nTabulate=0\r\n";
 const QByteArray kTabSetting = "[Main]\r\nTabulate=1\r\n";
 const QByteArray kEarlierOutput = "Earlier Cup\r\nTour 1\r\nnone\r\nAlpha 1 1 1 3 3 0\r\n";
 
-QString ErrorBox(const QString& message) {
-    return Describe({{}, QStringLiteral("Plivex"), message + u'.', QMessageBox::Critical, 1});
-}
-
 // The chosen names, the separator choice and which window is shown.
 QStringList Snapshot() {
     return {FrmMain->EdtTourFile->text(), FrmMain->EdtOutFile->text(),
@@ -130,7 +126,8 @@ void TestConverterFaults::failedWrite() {
 
         QVERIFY2(!on.Blocked(), "the write waited for a reader of the pipe");
         QCOMPARE(modal.Messages().size(), 1u);
-        QCOMPARE(Describe(modal.Messages()[0]), ErrorBox(message));
+        QCOMPARE(Describe(modal.Messages()[0]),
+                 Describe(ErrorBox(QStringLiteral("Plivex"), message)));
         QCOMPARE(FolderFault::Listing(folder), listed);
         if (fault == Fault::Fifo)
             QVERIFY(FifoWithoutReader::IsFifo(target));
@@ -155,11 +152,8 @@ void TestConverterFaults::failedWrite() {
         FrmMain->SpBConvertClick();
     }
     QCOMPARE(Describe(modal.Messages().back()),
-             Describe({{},
-                       QStringLiteral("Хорошая новость!"),
-                       QStringLiteral("Фал успешно конвертирован"),
-                       QMessageBox::NoIcon,
-                       1}));
+             Describe(NoteBox(QStringLiteral("Хорошая новость!"),
+                              QStringLiteral("Фал успешно конвертирован"))));
     QCOMPARE(modal.Messages().size(), 2u);
     QCOMPARE(TextFile::ReadAll(out), output ? AutumnCupSpace : AutumnCupTab);
 }

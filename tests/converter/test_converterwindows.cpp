@@ -22,6 +22,10 @@
 
 namespace {
 
+const QString kPlivex = QStringLiteral("Plivex");
+const SeenModal kConverted =
+    NoteBox(QStringLiteral("Хорошая новость!"), QStringLiteral("Фал успешно конвертирован"));
+
 void RemoveSettings() {
     const QString path = TFrmTun::SettingsFileName();
     if (QFileInfo(path).isDir())
@@ -150,11 +154,7 @@ void TestConverterWindows::convertCommand() {
     FrmMain->SpBConvert->click();
     QCOMPARE(TextFile::ReadAll(Path("result")), AutumnCupTab);
     QCOMPARE(modal_->Messages().size(), 1u);
-    const SeenModal done = modal_->Messages().back();
-    QCOMPARE(done.text, QStringLiteral("Фал успешно конвертирован"));
-    QCOMPARE(done.title, QStringLiteral("Хорошая новость!"));
-    QCOMPARE(done.icon, QMessageBox::NoIcon);
-    QCOMPARE(done.buttons, 1);
+    QCOMPARE(Describe(modal_->Messages().back()), Describe(kConverted));
 
     // Cancelled dialogs keep the names the boxes show and the next conversion uses.
     modal_->Then([this](QWidget* w) {
@@ -214,11 +214,9 @@ void TestConverterWindows::emptyBoxes() {
     }
     FrmMain->SpBConvert->click();
     QCOMPARE(modal_->Messages().size(), 1u);
-    const SeenModal m = modal_->Messages().front();
-    QCOMPARE(m.text, QStringLiteral("Не заданы входной либо выходной файлы"));
-    QCOMPARE(m.title, QStringLiteral("Ошибочка вышла"));
-    QCOMPARE(m.icon, QMessageBox::NoIcon);
-    QCOMPARE(m.buttons, 1);
+    QCOMPARE(Describe(modal_->Messages().front()),
+             Describe(NoteBox(QStringLiteral("Ошибочка вышла"),
+                              QStringLiteral("Не заданы входной либо выходной файлы"))));
     QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              QStringList{QStringLiteral("cup.tour")});
 }
@@ -227,12 +225,12 @@ void TestConverterWindows::conversionFailure_data() {
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("message");
     QTest::newRow("missing folder") << "nowhere/out.txt"
-                                    << "Invalid filename.";
+                                    << "Invalid filename";
     // A folder that took the chosen name's place after it was chosen.
     QTest::newRow("a folder") << "out.txt"
-                              << "File access denied.";
+                              << "File access denied";
     QTest::newRow("disk full") << "/dev/full"
-                               << "Disk full.";
+                               << "Disk full";
 }
 
 void TestConverterWindows::conversionFailure() {
@@ -250,11 +248,7 @@ void TestConverterWindows::conversionFailure() {
         QVERIFY(QDir(dir_->path()).mkdir(output));
     FrmMain->SpBConvert->click();
     QCOMPARE(modal_->Messages().size(), 1u);
-    const SeenModal m = modal_->Messages().front();
-    QCOMPARE(m.text, message);
-    QCOMPARE(m.title, QStringLiteral("Plivex"));
-    QCOMPARE(m.icon, QMessageBox::Critical);
-    QCOMPARE(m.buttons, 1);
+    QCOMPARE(Describe(modal_->Messages().front()), Describe(ErrorBox(kPlivex, message)));
     QCOMPARE(QDir(dir_->path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
              folder ? QStringList({QStringLiteral("cup.tour"), QStringLiteral("out.txt")})
                     : QStringList{QStringLiteral("cup.tour")});
@@ -265,7 +259,7 @@ void TestConverterWindows::conversionFailure() {
     FrmMain->SpBConvert->click();
     QCOMPARE(TextFile::ReadAll(Path("good.txt")), AutumnCupTab);
     QCOMPARE(modal_->Messages().size(), 2u);
-    QCOMPARE(modal_->Messages().back().text, QStringLiteral("Фал успешно конвертирован"));
+    QCOMPARE(Describe(modal_->Messages().back()), Describe(kConverted));
 }
 
 void TestConverterWindows::sameFileRefused() {
@@ -278,10 +272,8 @@ void TestConverterWindows::sameFileRefused() {
     ChooseFiles(Path("cup.tour"), Path("cup.txt"));
     FrmMain->SpBConvert->click();
     QCOMPARE(modal_->Messages().size(), 1u);
-    const SeenModal m = modal_->Messages().front();
-    QCOMPARE(m.text, ESameFile().message());
-    QCOMPARE(m.title, QStringLiteral("Ошибочка вышла"));
-    QCOMPARE(m.icon, QMessageBox::NoIcon);
+    QCOMPARE(Describe(modal_->Messages().front()),
+             Describe(NoteBox(QStringLiteral("Ошибочка вышла"), ESameFile().message())));
     QCOMPARE(TextFile::ReadAll(Path("cup.tour")), AutumnCup);
     QVERIFY(QFileInfo(Path("cup.txt")).isSymLink());
 }
@@ -295,11 +287,10 @@ void TestConverterWindows::settingsFileNotWritable() {
     FrmTun->RBProbel->click();
     FrmTun->SpBOK->click();
     QCOMPARE(modal_->Messages().size(), 1u);
-    const SeenModal m = modal_->Messages().front();
-    QCOMPARE(m.text, QStringLiteral("Unable to write to %1.")
-                         .arg(QFileInfo(TFrmTun::SettingsFileName()).absoluteFilePath()));
-    QCOMPARE(m.title, QStringLiteral("Plivex"));
-    QCOMPARE(m.icon, QMessageBox::Critical);
+    QCOMPARE(Describe(modal_->Messages().front()),
+             Describe(ErrorBox(
+                 kPlivex, QStringLiteral("Unable to write to %1")
+                              .arg(QFileInfo(TFrmTun::SettingsFileName()).absoluteFilePath()))));
     // The user is back in the main window, and the choice holds for this run.
     QVERIFY(FrmMain->isVisible());
     QVERIFY(!FrmTun->isVisible());
@@ -332,7 +323,8 @@ void TestConverterWindows::markupInFileNames() {
     FrmMain->SpBConvert->click();
     QCOMPARE(TextFile::ReadAll(folder + QStringLiteral("cup.txt")), AutumnCupTab);
     QCOMPARE(modal_->Messages().size(), 2u);
-    QCOMPARE(modal_->Messages()[0].text, QStringLiteral("Invalid filename."));
+    QCOMPARE(Describe(modal_->Messages()[0]),
+             Describe(ErrorBox(kPlivex, QStringLiteral("Invalid filename"))));
     for (const SeenModal& box : modal_->Messages())
         QVERIFY(box.plainText);
     PaintAllWindows();

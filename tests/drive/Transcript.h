@@ -11,6 +11,6 @@ inline bool WriteTranscript(const QString& path, const ModalHelper& modal) {
     if (!f.open(QIODevice::WriteOnly))
         return false;
     for (const SeenModal& s : modal.seen)
-        f.write((s.className + u'|' + Describe(s) + u'\n').toUtf8());
+        f.write((Describe(s) + u'\n').toUtf8());
     return f.error() == QFile::NoError;
 }

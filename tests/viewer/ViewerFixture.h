@@ -3,6 +3,7 @@
 
 #include "CodePage.h"
 #include "StringGridModel.h"
+#include "TestFiles.h"
 #include "TextFile.h"
 #include "Unit1.h"
 
@@ -17,12 +18,13 @@ inline QString AutosavePath() {
     return ExeDir() + QStringLiteral("Temp.tmp");
 }
 
-// Writes Tablivo.ini from lines of text (Windows-1251), or removes it for an empty list.
+// Writes Tablivo.ini from lines of text (Windows-1251, the last line left open as a hand-edited
+// file often has it), or removes it for an empty list.
 inline void WriteSettings(const QStringList& lines) {
     QFile::remove(SettingsPath());
     if (lines.isEmpty())
         return;
-    TextFile::Replace(SettingsPath(), CodePage::Encode(lines.join(QStringLiteral("\r\n"))));
+    WriteCp1251Lines(SettingsPath(), lines, LastLineEnd::Open);
 }
 
 // A main window created the way start-up creates it, set as the global FrmMain.

@@ -68,12 +68,9 @@ void TestCommands::printIsRefused() {
     ModalHelper modals;
     FrmMain->NPrint->trigger();
     QCOMPARE(modals.seen.size(), 1u);
-    const SeenModal& m = modals.seen[0];
-    QCOMPARE(m.className, QStringLiteral("QMessageBox"));
-    QCOMPARE(m.text, QStringLiteral("В этой версии программы печать недоступна"));
-    QCOMPARE(m.title, QStringLiteral("Ошибочка вышла"));
-    QCOMPARE(m.icon, QMessageBox::NoIcon);
-    QCOMPARE(m.buttons, 1);
+    QCOMPARE(Describe(modals.seen[0]),
+             Describe(NoteBox(QStringLiteral("Ошибочка вышла"),
+                              QStringLiteral("В этой версии программы печать недоступна"))));
     QCOMPARE(Cell(2, 1), QStringLiteral("Знатоки"));
     QVERIFY(FrmMain->isVisible());
 }

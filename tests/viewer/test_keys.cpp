@@ -270,10 +270,10 @@ void TestKeys::pasteRefusesWhatTheCodePageCannotHold() {
     Keys("<Ctrl+V>");
     QCOMPARE(modals.seen.size(), 1u);
     QCOMPARE(Describe(modals.seen[0]),
-             Describe({"QMessageBox", "Вставка не произведена",
-                       "В строке 2 вставляемого текста есть знак «😀», которого нет в кодировке "
-                       "Windows-1251. Таблица не изменена.",
-                       QMessageBox::NoIcon, 1}));
+             Describe(NoteBox(QStringLiteral("Вставка не произведена"),
+                              QStringLiteral("В строке 2 вставляемого текста есть знак «😀», "
+                                             "которого нет в кодировке Windows-1251. Таблица не "
+                                             "изменена."))));
     const QString typed = Expected({"1|Z|+||1|1|2", ThreeTeams[1], ThreeTeams[2]}, 2, 1);
     QCOMPARE(Table(), typed);
     // The refused paste left no step behind: undo takes back the typing.

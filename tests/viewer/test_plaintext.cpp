@@ -26,7 +26,7 @@ QByteArray TourWithTexts(const QString& text) {
               << "Amount=1"
               << "AllAmount=1"
               << "Rating=1";
-    return CodePage::Encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
+    return Cp1251Lines(lines);
 }
 
 // Answers a message box once it has been painted, as the operator would see it.
@@ -77,7 +77,9 @@ void TestPlainText::tournamentTexts() {
     FrmMain->NLoadClick();
     PaintAllWindows();
     QCOMPARE(modals.Messages().size(), 1u);
-    QCOMPARE(modals.Messages()[0].text, QStringLiteral("Чтение результатов произведено успешно"));
+    QCOMPARE(Describe(modals.Messages()[0]),
+             Describe(NoteBox(QStringLiteral("Хорошая новость"),
+                              QStringLiteral("Чтение результатов произведено успешно"))));
     for (const QLabel* label : {FrmMain->Label1, FrmMain->Label2, FrmMain->Label3})
         QVERIFY2(ShownAsWritten(label, text), qPrintable(label->objectName()));
     QCOMPARE(Cell(2, 1), text);
@@ -89,7 +91,8 @@ void TestPlainText::tournamentTexts() {
     modals.Then(PaintThenAccept);
     FrmMain->NSaveClick();
     QCOMPARE(modals.Messages().size(), 2u);
-    QCOMPARE(modals.Messages()[1].text, QStringLiteral("Invalid filename."));
+    QCOMPARE(Describe(modals.Messages()[1]),
+             Describe(ErrorBox(QCoreApplication::applicationName(), "Invalid filename")));
     for (const SeenModal& box : modals.Messages())
         QVERIFY(box.plainText);
     PaintAllWindows();
@@ -128,8 +131,8 @@ void TestPlainText::fileNameInErrorBox() {
     FrmTuning->SBSaveExitClick();
     QCOMPARE(modals.Messages().size(), 1u);
     const SeenModal box = modals.Messages()[0];
-    QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(box.text, "Unable to write to " + SettingsPath() + ".");
+    QCOMPARE(Describe(box), Describe(ErrorBox(QCoreApplication::applicationName(),
+                                              "Unable to write to " + SettingsPath())));
     QVERIFY(box.plainText);
     QCOMPARE(loads.urls, QStringList());
 }

@@ -165,12 +165,9 @@ void TestScoring::refusedWithoutAName() {
     ModalHelper modal;
     w->Image1Click();
     QCOMPARE(modal.seen.size(), 1u);
-    const SeenModal& box = modal.seen[0];
-    QCOMPARE(box.className, QStringLiteral("QMessageBox"));
-    QCOMPARE(box.text, QStringLiteral("Таблица не заполнена, либо заполнена неверно"));
-    QCOMPARE(box.title, QStringLiteral("Плохая новость"));
-    QCOMPARE(box.icon, QMessageBox::NoIcon);
-    QCOMPARE(box.buttons, 1);
+    QCOMPARE(Describe(modal.seen[0]),
+             Describe(NoteBox(QStringLiteral("Плохая новость"),
+                              QStringLiteral("Таблица не заполнена, либо заполнена неверно"))));
     for (int r = 0; r <= 4; ++r)
         QCOMPARE(Row(r, 0, 8), before[std::size_t(r)]);
     QCOMPARE(ProKernel.QuestionWeights, (std::vector<quint8>{7, 7, 7}));
@@ -245,12 +242,12 @@ void TestScoring::namesTheAutosaveCannotTellApart() {
     if (!refusals.isEmpty()) {
         // The list Save gives, before anything changes.
         QCOMPARE(modal.seen.size(), 1u);
-        QCOMPARE(modal.seen[0].title, QStringLiteral("Неверные названия команд"));
-        QCOMPARE(modal.seen[0].text,
-                 QStringLiteral("Подсчёт не произведён: эти названия команд нельзя записать в "
-                                "файл турнира, и автосохранение перепутало бы команды.\n\n") +
-                     refusals.join(u'\n'));
-        QCOMPARE(modal.seen[0].buttons, 1);
+        QCOMPARE(Describe(modal.seen[0]),
+                 Describe(NoteBox(
+                     QStringLiteral("Неверные названия команд"),
+                     QStringLiteral("Подсчёт не произведён: эти названия команд нельзя записать "
+                                    "в файл турнира, и автосохранение перепутало бы команды.\n\n") +
+                         refusals.join(u'\n'))));
         for (int r = 0; r <= 3; ++r)
             QCOMPARE(Row(r, 0, 8), before[std::size_t(r)]);
         QCOMPARE(TextFile::ReadAll(AutosavePath()), QByteArray("earlier autosave"));

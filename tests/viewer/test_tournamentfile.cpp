@@ -1,6 +1,7 @@
 // Tournament files through the File menu commands: Save, Load, Continue and Exit, their
 // dialogs and messages, and the files they leave.
 #include "ModalHelper.h"
+#include "TestFiles.h"
 #include "TextFile.h"
 #include "ViewerFixture.h"
 
@@ -25,25 +26,9 @@ const QString kVersion =
     QStringLiteral("Фаил имеет более новую версию, либо не является файлом приложения");
 const QString kNotRead = QStringLiteral("Чтение результатов не произведено");
 
-QStringList Texts(const ModalHelper& modal) {
-    QStringList out;
-    for (const SeenModal& s : modal.seen)
-        out << (s.className == QLatin1String("QFileDialog")
-                    ? s.className
-                    : s.className + u'|' + s.title + u'|' + s.text);
-    return out;
-}
-QString Box(const QString& caption, const QString& text) {
-    return QStringLiteral("QMessageBox|") + caption + u'|' + text;
-}
-QString Dialog() {
-    return QStringLiteral("QFileDialog");
-}
-
-// A tournament file from lines of text (Windows-1251, CR LF).
-void WriteFile(const QString& path, const QStringList& lines) {
-    TextFile::Replace(path, CodePage::Encode(lines.join(QStringLiteral("\r\n")) + "\r\n"));
-}
+// Save asks for a name to save under, Load and Continue for a file to open.
+const SeenModal kSaveDlg = FileDialog(QStringLiteral("SaveDlg"), QStringLiteral("Save As"));
+const SeenModal kOpenDlg = FileDialog(QStringLiteral("OpenDlg"), QStringLiteral("Open"));
 
 // Lines of a team section: marks "1"/"0" from `marks`, then the four values.
 QStringList TeamSection(const QString& name, const QString& marks, const QStringList& values) {
@@ -169,7 +154,7 @@ void TestTournamentFile::saveWritesSectionsInOrder() {
     SetCell(14, 3, "typed");
     ModalHelper modal;
     Save(w.get(), modal, Path("t.tour"));
-    QCOMPARE(Texts(modal), (QStringList{Dialog(), Box(kGood, kSaved)}));
+    QCOMPARE(DescribeAll(modal.seen), DescribeAll({kSaveDlg, NoteBox(kGood, kSaved)}));
     QCOMPARE(modal.Messages()[0].icon, QMessageBox::NoIcon);
     QCOMPARE(modal.Messages()[0].buttons, 1);
     const QStringList expected =
@@ -207,8 +192,8 @@ void TestTournamentFile::saveAndLoadRoundTrip() {
     WriteSettings({"[Main]", "ComAmount=2", "AmountQ=12", "NameTournament=Другой"});
     w->InitMainWindow();
     Load(w.get(), modal, Path("round.tour"));
-    QCOMPARE(Texts(modal),
-             (QStringList{Dialog(), Box(kGood, kSaved), Dialog(), Box(kGood, kRead)}));
+    QCOMPARE(DescribeAll(modal.seen),
+             DescribeAll({kSaveDlg, NoteBox(kGood, kSaved), kOpenDlg, NoteBox(kGood, kRead)}));
     QCOMPARE(w->Label1->text(), QStringLiteral("Кубок \"Осень\""));
     QCOMPARE(w->Label2->text(), QStringLiteral("ERROR"));
     QCOMPARE(int(ProKernel.TeamCount), 4);
@@ -245,7 +230,7 @@ void TestTournamentFile::unreadableFilesAreRefused() {
     const QString path = Path("v.tour");
     QFile::remove(path);
     if (!lines.isEmpty())
-        WriteFile(path, lines);
+        WriteCp1251Lines(path, lines);
     for (const bool viaContinue : {false, true}) {
         WriteSettings({"[Main]", "ComAmount=3", "AmountQ=4", "NameTournament=Было"});
         auto w = NewMainWindow();
@@ -255,12 +240,12 @@ void TestTournamentFile::unreadableFilesAreRefused() {
         ModalHelper modal;
         viaContinue ? Continue(w.get(), modal, path) : Load(w.get(), modal, path);
         if (accepted) {
-            QCOMPARE(Texts(modal), (QStringList{Dialog(), Box(kGood, kRead)}));
+            QCOMPARE(DescribeAll(modal.seen), DescribeAll({kOpenDlg, NoteBox(kGood, kRead)}));
             QCOMPARE(Row(1, 1, 2), (QStringList{"5", "A"}));
             QCOMPARE(w->Label1->text(), QStringLiteral("Кубок"));
             continue;
         }
-        QCOMPARE(Texts(modal), (QStringList{Dialog(), Box(kNotRead, kVersion)}));
+        QCOMPARE(DescribeAll(modal.seen), DescribeAll({kOpenDlg, NoteBox(kNotRead, kVersion)}));
         // Nothing typed is lost: cells, captions, counts and layout all stay.
         QCOMPARE(Snapshot(w.get()), before);
     }
@@ -283,7 +268,7 @@ void TestTournamentFile::questionCountsTheTableCannotHold() {
     lines.removeLast();
     lines << qamount << "[Commands]"
           << "1=A";
-    WriteFile(Path("q.tour"), lines);
+    WriteCp1251Lines(Path("q.tour"), lines);
     WriteSettings({"[Main]", "ComAmount=3", "AmountQ=4", "NameTournament=Было"});
     auto w = NewMainWindow();
     ModalHelper modal;
@@ -293,11 +278,11 @@ void TestTournamentFile::questionCountsTheTableCannotHold() {
     const QString text = QStringLiteral("Число вопросов в файле (%1) не подходит: таблица вмещает "
                                         "от 1 до 250 вопросов.")
                              .arg(shown);
-    QCOMPARE(Texts(modal), (QStringList{Dialog(), Box(kNotRead, text)}));
+    QCOMPARE(DescribeAll(modal.seen), DescribeAll({kOpenDlg, NoteBox(kNotRead, text)}));
     QCOMPARE(Snapshot(w.get()), before);
     // Continue takes no question count from the file, so the same file continues well.
     Continue(w.get(), modal, Path("q.tour"));
-    QCOMPARE(modal.Messages().back().text, kRead);
+    QCOMPARE(Describe(modal.Messages().back()), Describe(NoteBox(kGood, kRead)));
     QCOMPARE(int(ProKernel.QuestionCount), 4);
     QCOMPARE(w->Label1->text(), QStringLiteral("Новый"));
 }
@@ -305,10 +290,10 @@ void TestTournamentFile::questionCountsTheTableCannotHold() {
 void TestTournamentFile::cancelledDialogs() {
     // A tour continued from a counted one, with marks typed since: carried totals, captions,
     // sums and marks all have something to lose.
-    WriteFile(Path("c.tour"), Header(2, 2, QStringLiteral("Тур 1")) +
-                                  QStringList{"[Commands]", "1=A", "2=B"} +
-                                  TeamSection("A", "11", {"7", "2", "9", "1"}) +
-                                  TeamSection("B", "00", {"8", "0", "4", "0"}));
+    WriteCp1251Lines(Path("c.tour"), Header(2, 2, QStringLiteral("Тур 1")) +
+                                         QStringList{"[Commands]", "1=A", "2=B"} +
+                                         TeamSection("A", "11", {"7", "2", "9", "1"}) +
+                                         TeamSection("B", "00", {"8", "0", "4", "0"}));
     WriteSettings({"[Main]", "ComAmount=3", "AmountQ=2"});
     auto w = NewMainWindow();
     ModalHelper modal;
@@ -328,11 +313,12 @@ void TestTournamentFile::cancelledDialogs() {
     w->NProdolzClick();
     QCOMPARE(Snapshot(w.get()), before);
     const QString cancelled = QStringLiteral("Отклонено пользователем");
-    QCOMPARE(Texts(modal),
-             (QStringList{
-                 Dialog(), Box(cancelled, QStringLiteral("Сохранение не произведено")), Dialog(),
-                 Box(cancelled, QStringLiteral("Чтение резуьтатов НЕ произведено")), Dialog(),
-                 Box(cancelled, QStringLiteral("Чтение резуьтатов НЕ произведено"))}));
+    QCOMPARE(DescribeAll(modal.seen),
+             DescribeAll({kSaveDlg, NoteBox(cancelled, QStringLiteral("Сохранение не произведено")),
+                          kOpenDlg,
+                          NoteBox(cancelled, QStringLiteral("Чтение резуьтатов НЕ произведено")),
+                          kOpenDlg,
+                          NoteBox(cancelled, QStringLiteral("Чтение резуьтатов НЕ произведено"))}));
     // The carried totals still count.
     w->Image1Click();
     QCOMPARE(Totals(), (QMap<QString, QString>{{"A", "10"}, {"B", "5"}}));
@@ -427,11 +413,11 @@ void TestTournamentFile::restoreFromAutosave() {
     QFETCH(bool, typedSince);
     QFETCH(int, answer);
     // A counted tour 2 of a tournament, so that the autosave holds carried totals too.
-    WriteFile(Path("t1.tour"), Header(3, 2, QStringLiteral("Тур 1")) +
-                                   QStringList{"[Commands]", "1=A", "2=B", "3=C"} +
-                                   TeamSection("A", "11", {"1", "2", "5", "0"}) +
-                                   TeamSection("B", "10", {"2", "1", "3", "1"}) +
-                                   TeamSection("C", "00", {"3", "0", "1", "0"}));
+    WriteCp1251Lines(Path("t1.tour"), Header(3, 2, QStringLiteral("Тур 1")) +
+                                          QStringList{"[Commands]", "1=A", "2=B", "3=C"} +
+                                          TeamSection("A", "11", {"1", "2", "5", "0"}) +
+                                          TeamSection("B", "10", {"2", "1", "3", "1"}) +
+                                          TeamSection("C", "00", {"3", "0", "1", "0"}));
     WriteSettings({"[Main]", "ComAmount=3", "AmountQ=4", "NameTournament=Кубок"});
     auto w = NewMainWindow();
     ModalHelper modal;
@@ -468,25 +454,27 @@ void TestTournamentFile::restoreFromAutosave() {
     if (autosave != "counted") {
         const QString none = QStringLiteral("Автосохранения нет: таблица ещё не считалась или "
                                             "программа была закрыта командой «Выход».");
-        QCOMPARE(Texts(modal),
-                 QStringList{Box(QStringLiteral("Восстановление не произведено"), none)});
+        QCOMPARE(DescribeAll(modal.seen),
+                 DescribeAll({NoteBox(QStringLiteral("Восстановление не произведено"), none)}));
         QCOMPARE(modal.seen[0].buttons, 1);
         QCOMPARE(Snapshot(w.get()), before);
         return;
     }
     if (answer == int(QMessageBox::No)) {
-        QCOMPARE(Texts(modal),
-                 (QStringList{Box(QStringLiteral("Восстановление из автосохранения"), question),
-                              Box(QStringLiteral("Отклонено пользователем"),
-                                  QStringLiteral("Чтение резуьтатов НЕ произведено"))}));
+        QCOMPARE(
+            DescribeAll(modal.seen),
+            DescribeAll({QuestionBox(QStringLiteral("Восстановление из автосохранения"), question),
+                         NoteBox(QStringLiteral("Отклонено пользователем"),
+                                 QStringLiteral("Чтение резуьтатов НЕ произведено"))}));
         QCOMPARE(modal.seen[0].buttons, 2); // Yes and No, pressed by the helper
         QCOMPARE(Snapshot(w.get()), before);
         return;
     }
-    QStringList expectedTexts{Box(kGood, kRead)};
+    std::vector<SeenModal> expected{NoteBox(kGood, kRead)};
     if (typedSince)
-        expectedTexts.prepend(Box(QStringLiteral("Восстановление из автосохранения"), question));
-    QCOMPARE(Texts(modal), expectedTexts);
+        expected.insert(expected.begin(),
+                        QuestionBox(QStringLiteral("Восстановление из автосохранения"), question));
+    QCOMPARE(DescribeAll(modal.seen), DescribeAll(expected));
     // The counted table is back, its marks as "X", with the totals it carried.
     QStringList restored = counted;
     for (int r = 1; r <= 3; ++r) {
@@ -513,10 +501,11 @@ void TestTournamentFile::restoreMenuItem() {
 }
 
 void TestTournamentFile::continueKeepsQuestionsAndEmptiesMarks() {
-    WriteFile(Path("c.tour"), Header(2, 15, QStringLiteral("Тур 2")) +
-                                  QStringList{"[Commands]", "1=A", "2=B"} +
-                                  TeamSection("A", "111111111111111", {"7", "15", "40", "12"}) +
-                                  TeamSection("B", "000000000000000", {"8", "0", "3", "0"}));
+    WriteCp1251Lines(Path("c.tour"),
+                     Header(2, 15, QStringLiteral("Тур 2")) +
+                         QStringList{"[Commands]", "1=A", "2=B"} +
+                         TeamSection("A", "111111111111111", {"7", "15", "40", "12"}) +
+                         TeamSection("B", "000000000000000", {"8", "0", "3", "0"}));
     WriteSettings({"[Main]", "ComAmount=4", "AmountQ=20", "NumFirstQ=5"});
     auto w = NewMainWindow();
     for (int r = 1; r <= 4; ++r)
@@ -524,7 +513,7 @@ void TestTournamentFile::continueKeepsQuestionsAndEmptiesMarks() {
             SetCell(c, r, "x");
     ModalHelper modal;
     Continue(w.get(), modal, Path("c.tour"));
-    QCOMPARE(Texts(modal), (QStringList{Dialog(), Box(kGood, kRead)}));
+    QCOMPARE(DescribeAll(modal.seen), DescribeAll({kOpenDlg, NoteBox(kGood, kRead)}));
     QCOMPARE(int(ProKernel.QuestionCount), 20);
     QCOMPARE(w->Cells().ColCount(), 26);
     QCOMPARE(w->Cells().RowCount(), 3);
@@ -544,7 +533,7 @@ void TestTournamentFile::continueWithMoreTeams() {
     for (int r = 1; r <= 5; ++r)
         lines += TeamSection(QStringLiteral("T%1").arg(r), "111",
                              {QString::number(r), "3", QString::number(3 * r), "0"});
-    WriteFile(Path("more.tour"), lines);
+    WriteCp1251Lines(Path("more.tour"), lines);
     WriteSettings({"[Main]", "ComAmount=2", "AmountQ=3"});
     auto w = NewMainWindow();
     SetCell(3, 1, "+");
@@ -567,13 +556,13 @@ void TestTournamentFile::continueWithMoreTeams() {
 void TestTournamentFile::missingTeamCount() {
     QStringList lines = Header(2, 3);
     lines.removeAt(6);
-    WriteFile(Path("n.tour"), lines + QStringList{"[Commands]", "1=A", "2=B"});
+    WriteCp1251Lines(Path("n.tour"), lines + QStringList{"[Commands]", "1=A", "2=B"});
     for (const bool viaContinue : {false, true}) {
         auto w = NewMainWindow();
         ModalHelper modal;
         viaContinue ? Continue(w.get(), modal, Path("n.tour"))
                     : Load(w.get(), modal, Path("n.tour"));
-        QCOMPARE(modal.Messages().back().text, kRead);
+        QCOMPARE(Describe(modal.Messages().back()), Describe(NoteBox(kGood, kRead)));
         QCOMPARE(w->Cells().RowCount(), 1);
         QCOMPARE(int(ProKernel.TeamCount), 0);
         QCOMPARE(w->Label3->text(), QStringLiteral("site"));
@@ -639,7 +628,8 @@ void TestTournamentFile::badTeamNamesAreRefused() {
     TextFile::Replace(Path("keep.tour"), "earlier");
     ModalHelper modal;
     w->NSaveClick(); // refused before any dialog
-    QCOMPARE(Texts(modal), QStringList{Box(QStringLiteral("Неверные названия команд"), text)});
+    QCOMPARE(DescribeAll(modal.seen),
+             DescribeAll({NoteBox(QStringLiteral("Неверные названия команд"), text)}));
     QCOMPARE(TextFile::ReadAll(Path("keep.tour")), QByteArray("earlier"));
 }
 
@@ -670,14 +660,12 @@ void TestTournamentFile::failedSaveKeepsEarlierFile() {
     // A folder that does not exist.
     Save(w.get(), modal, local.filePath("gone/x.tour"));
 
-    QCOMPARE(Texts(modal).size(), 5);
-    const auto boxes = modal.Messages();
-    QCOMPARE(boxes.size(), 3u);
-    for (const SeenModal& box : boxes)
-        QCOMPARE(box.icon, QMessageBox::Critical);
-    QCOMPARE(boxes[0].text, QStringLiteral("Disk full."));
-    QCOMPARE(boxes[1].text, QStringLiteral("Disk full."));
-    QCOMPARE(boxes[2].text, QStringLiteral("Invalid filename."));
+    QCOMPARE(modal.seen.size(), 5u);
+    const QString program = QCoreApplication::applicationName();
+    QCOMPARE(DescribeAll(modal.Messages()),
+             DescribeAll({ErrorBox(program, QStringLiteral("Disk full")),
+                          ErrorBox(program, QStringLiteral("Disk full")),
+                          ErrorBox(program, QStringLiteral("Invalid filename"))}));
     QCOMPARE(TextFile::ReadAll(local.filePath("full.tour")), earlier);
     QVERIFY(!QFile::exists(AutosavePath()));
     QCOMPARE(QDir(local.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"full.tour"});

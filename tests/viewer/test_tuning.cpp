@@ -1,6 +1,7 @@
 // The settings window: filling at start, the colour check, the save step and leaving unsaved.
 #include "AllWindows.h"
 #include "ModalHelper.h"
+#include "TestFiles.h"
 #include "ViewerFixture.h"
 #include "Widgets.h"
 
@@ -18,10 +19,6 @@ namespace {
 QByteArray FileBytes(const QString& path) {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-QByteArray SettingsText(const QStringList& lines) {
-    return CodePage::Encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
 }
 
 QStringList DefaultSaved(const QString& amountQ = QStringLiteral("20"),
@@ -54,6 +51,7 @@ QColor WindowColor(const QWidget* w) {
 const QString kQuestion =
     QStringLiteral("Изменилось количество команд или вопросов. Таблица будет построена заново, и "
                    "всё, что в ней набрано, пропадёт.\n\nСохранить настройки?");
+const SeenModal kQuestionBox = QuestionBox(QStringLiteral("Настройки"), kQuestion);
 
 // Team rows from the number column to the rating column, and the carried totals.
 QStringList TeamRows() {
@@ -167,8 +165,8 @@ void TestTuning::saveFrom20To12Questions() {
     modals.ThenPress(QMessageBox::Yes); // the table holds something
     QTest::mouseClick(FrmTuning->SBSaveExit, Qt::LeftButton);
     QCOMPARE(modals.seen.size(), 1u);
-    QCOMPARE(modals.seen[0].text, kQuestion);
-    QCOMPARE(FileBytes(SettingsPath()), SettingsText(DefaultSaved(QStringLiteral("12"))));
+    QCOMPARE(Describe(modals.seen[0]), Describe(kQuestionBox));
+    QCOMPARE(FileBytes(SettingsPath()), Cp1251Lines(DefaultSaved(QStringLiteral("12"))));
     QCOMPARE(int(ProKernel.QuestionCount), 12);
     QCOMPARE(FrmMain->Cells().ColCount(), 18);
     QCOMPARE(FrmMain->Cells().RowCount(), 41);
@@ -238,17 +236,14 @@ void TestTuning::saveKeepsOrAsksForRows() {
 
     if (answer != 0) {
         QCOMPARE(modals.seen.size(), 1u);
-        QCOMPARE(modals.seen[0].text, kQuestion);
-        QCOMPARE(modals.seen[0].title, QStringLiteral("Настройки"));
-        QCOMPARE(modals.seen[0].buttons, 2); // Yes and No, pressed by the helper
-        QCOMPARE(modals.seen[0].icon, QMessageBox::Question);
+        QCOMPARE(Describe(modals.seen[0]), Describe(kQuestionBox)); // answered by the helper
     } else {
         QCOMPARE(modals.seen.size(), 0u);
     }
     if (answer == int(QMessageBox::No)) {
         // Nothing saved, nothing applied, and the operator is still in the settings window.
         QCOMPARE(FileBytes(SettingsPath()),
-                 SettingsText({"[Main]", "ComAmount=3", "AmountQ=10", "NameTournament=Кубок"})
+                 Cp1251Lines({"[Main]", "ComAmount=3", "AmountQ=10", "NameTournament=Кубок"})
                      .chopped(2));
         QVERIFY(FrmTuning->isVisible());
         QVERIFY(!FrmMain->isVisible());
@@ -342,14 +337,12 @@ void TestTuning::colorCheck() {
     const auto messages = modals.Messages();
     if (refused) {
         QCOMPARE(messages.size(), 1u);
-        QCOMPARE(messages[0].text,
-                 QStringLiteral("Выбранный Вами цвет формы совпадает, или приближается до "
-                                "смешения с цветом текста"));
-        QCOMPARE(messages[0].title, QStringLiteral("Невозможно назначить цвет"));
-        QCOMPARE(messages[0].icon, QMessageBox::NoIcon);
-        QCOMPARE(messages[0].buttons, 1);
+        QCOMPARE(Describe(messages[0]),
+                 Describe(NoteBox(QStringLiteral("Невозможно назначить цвет"),
+                                  QStringLiteral("Выбранный Вами цвет формы совпадает, или "
+                                                 "приближается до смешения с цветом текста"))));
         QCOMPARE(FileBytes(SettingsPath()),
-                 lines.isEmpty() ? QByteArray("<missing>") : CodePage::Encode(lines.join("\r\n")));
+                 lines.isEmpty() ? QByteArray("<missing>") : Cp1251Lines(lines, LastLineEnd::Open));
         QVERIFY(FrmTuning->isVisible());
         QVERIFY(!FrmMain->isVisible());
         // Leaving unsaved keeps the old colour; the refused one stays chosen.
@@ -360,7 +353,7 @@ void TestTuning::colorCheck() {
     } else {
         QCOMPARE(messages.size(), 0u);
         QCOMPARE(FileBytes(SettingsPath()),
-                 SettingsText(DefaultSaved(QStringLiteral("20"), QString::number(expected))));
+                 Cp1251Lines(DefaultSaved(QStringLiteral("20"), QString::number(expected))));
         const QColor color = ColorFromValue(expected);
         QCOMPARE(WindowColor(FrmMain), color);
         QCOMPARE(WindowColor(FrmTuning), color);
@@ -410,16 +403,16 @@ void TestTuning::firstQuestionNumber() {
         QCOMPARE(modals.seen.size(), 0u);
         QCOMPARE(
             FileBytes(SettingsPath()),
-            SettingsText(DefaultSaved(QStringLiteral("20"), QStringLiteral("15780518"), header)));
+            Cp1251Lines(DefaultSaved(QStringLiteral("20"), QStringLiteral("15780518"), header)));
         QCOMPARE(Cell(3, 0), header);
         QVERIFY(!FrmTuning->isVisible());
     } else {
         const auto messages = modals.Messages();
         QCOMPARE(messages.size(), 1u);
-        QCOMPARE(
-            messages[0].text,
-            QStringLiteral("Номер первого вопроса должен быть целым числом, например 1 или 45"));
-        QCOMPARE(messages[0].title, QStringLiteral("Невозможно сохранить настройки"));
+        QCOMPARE(Describe(messages[0]),
+                 Describe(NoteBox(QStringLiteral("Невозможно сохранить настройки"),
+                                  QStringLiteral("Номер первого вопроса должен быть целым "
+                                                 "числом, например 1 или 45"))));
         QVERIFY(!QFile::exists(SettingsPath()));
         QVERIFY(FrmTuning->isVisible());
         QCOMPARE(Cell(3, 0), QStringLiteral("1"));
@@ -438,9 +431,10 @@ void TestTuning::unwritableSettingsFile() {
         modals.ThenPress(QMessageBox::Yes); // another question count, and a team typed
         FrmTuning->SBSaveExitClick();
         QCOMPARE(modals.seen.size(), 2u);
-        QCOMPARE(modals.seen[0].text, kQuestion);
-        QCOMPARE(modals.seen[1].icon, QMessageBox::Critical);
-        QCOMPARE(modals.seen[1].text, "Unable to write to " + SettingsPath() + ".");
+        QCOMPARE(Describe(modals.seen[0]), Describe(kQuestionBox));
+        QCOMPARE(Describe(modals.seen[1]),
+                 Describe(ErrorBox(QCoreApplication::applicationName(),
+                                   "Unable to write to " + SettingsPath())));
         QVERIFY(FrmTuning->isVisible());
         QVERIFY(!FrmMain->isVisible());
         QCOMPARE(FrmMain->Label1->text(), QStringLiteral("ERROR"));

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "Faults.h"
 #include "ModalHelper.h"
+#include "TestFiles.h"
 #include "ViewerFixture.h"
 #include "Widgets.h"
 
@@ -29,10 +30,6 @@ const QStringList kSettings{"[Main]",
                             "SortedOnPoints=1",
                             "VisualSorted=1",
                             "NumFirstQ=1"};
-
-QByteArray SettingsBytes(const QStringList& lines) {
-    return CodePage::Encode(lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"));
-}
 
 const QByteArray kEarlierTour = "[File]\r\nFileVersion=2\r\n[Tournament]\r\nName=old\r\n";
 
@@ -71,10 +68,6 @@ QStringList Snapshot() {
     for (int r = 0; r < FrmMain->Cells().RowCount(); ++r)
         out << Row(r, 0, FrmMain->Cells().ColCount() - 1).join(u'|');
     return out;
-}
-
-QString ErrorBox(const QString& message) {
-    return Describe({{}, QStringLiteral("Tablivo"), message + u'.', QMessageBox::Critical, 1});
 }
 
 // Runs `command` from the application's own event loop, as a menu click does, and gives the
@@ -161,7 +154,7 @@ void TestViewerFaults::failedWrite() {
     message.replace(QStringLiteral("%1"), target);
     FolderFiles files;
     if (!save)
-        files << qMakePair(QStringLiteral("Tablivo.ini"), SettingsBytes(kSettings));
+        files << qMakePair(QStringLiteral("Tablivo.ini"), Cp1251Lines(kSettings));
     if (earlier && write != Write::Settings)
         files << qMakePair(QFileInfo(target).fileName(), kEarlierTour);
     const QByteArray earlierBytes = files.isEmpty() ? QByteArray() : files.constLast().second;
@@ -211,7 +204,7 @@ void TestViewerFaults::failedWrite() {
 
         QVERIFY2(!on.Blocked(), "the write waited for a reader of the pipe");
         QCOMPARE(reports().size(), 1u);
-        QCOMPARE(Describe(reports()[0]), ErrorBox(message));
+        QCOMPARE(Describe(reports()[0]), Describe(ErrorBox(QStringLiteral("Tablivo"), message)));
         QCOMPARE(FolderFault::Listing(folder), listed);
         if (fault == Fault::Fifo)
             QVERIFY(FifoWithoutReader::IsFifo(target));
@@ -236,11 +229,9 @@ void TestViewerFaults::failedWrite() {
     switch (write) {
     case Write::Save:
         QCOMPARE(reports().size(), 2u);
-        QCOMPARE(Describe(reports()[1]), Describe({{},
-                                                   QStringLiteral("Хорошая новость"),
-                                                   QStringLiteral("Сохранение произведено успешно"),
-                                                   QMessageBox::NoIcon,
-                                                   1}));
+        QCOMPARE(Describe(reports()[1]),
+                 Describe(NoteBox(QStringLiteral("Хорошая новость"),
+                                  QStringLiteral("Сохранение произведено успешно"))));
         QCOMPARE(TextFile::ReadAll(target), TextFile::ReadAll(reference));
         break;
     case Write::Autosave:
@@ -260,7 +251,7 @@ void TestViewerFaults::failedWrite() {
         QStringList saved = kSettings;
         saved[2] = QStringLiteral("NameTournament=Новый кубок");
         saved[6] = QStringLiteral("AmountQ=12");
-        QCOMPARE(TextFile::ReadAll(target), SettingsBytes(saved));
+        QCOMPARE(TextFile::ReadAll(target), Cp1251Lines(saved));
         break;
     }
     if (write != Write::Save)

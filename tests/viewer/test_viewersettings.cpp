@@ -1,0 +1,111 @@
+// The viewer's settings as one value, without a window: the file it writes, in whatever file
+// it finds, and the values it reads back.
+#include "TestFiles.h"
+#include "TextFile.h"
+#include "ViewerSettings.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+QString Text(const ViewerSettings& s) {
+    return QStringList{QString::number(s.ComAmount),
+                       s.NameTournament,
+                       s.Complementary,
+                       s.Link,
+                       QString::number(s.FormColor),
+                       QString::number(s.AmountQ),
+                       QString::number(s.SortedOnPoints),
+                       QString::number(s.VisualSorted),
+                       QString::number(s.NumFirstQ)}
+        .join(u'|');
+}
+
+} // namespace
+
+class TestViewerSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { QFile::remove(ViewerSettings::Path()); }
+    void cleanup() { QFile::remove(ViewerSettings::Path()); }
+
+    void read_data();
+    void read();
+    void write_data();
+    void write();
+};
+
+void TestViewerSettings::read_data() {
+    QTest::addColumn<QByteArray>("file"); // null: no file
+    QTest::addColumn<QString>("values");
+    const QString defaults = QStringLiteral("40|ERROR|ERROR|ERROR|15780518|20|1|1|1");
+    QTest::newRow("no file") << QByteArray() << defaults;
+    QTest::newRow("another section") << Cp1251Lines({"[Other]", "AmountQ=12"}) << defaults;
+    QTest::newRow("one key") << Cp1251Lines({"[Main]", "AmountQ=12"})
+                             << QStringLiteral("40|ERROR|ERROR|ERROR|15780518|12|1|1|1");
+    QTest::newRow("every key, names in any case")
+        << Cp1251Lines({"[MAIN]", "comamount=7", "NAMETOURNAMENT= \"Кубок\" ",
+                        "complementary=", "Link=x", "FormColor=0xFF", "AmountQ=12",
+                        "SortedOnPoints=0", "VisualSorted=5", "NumFirstQ=-3"})
+        << QStringLiteral("7|Кубок||x|255|12|0|1|-3");
+    QTest::newRow("words are no numbers")
+        << Cp1251Lines({"[Main]", "SortedOnPoints=true", "VisualSorted=false", "ComAmount=many"})
+        << defaults;
+    QTest::newRow("counts as they stand")
+        << Cp1251Lines({"[Main]", "ComAmount=300", "AmountQ=0"})
+        << QStringLiteral("300|ERROR|ERROR|ERROR|15780518|0|1|1|1");
+    QTest::newRow("the first of two keys")
+        << Cp1251Lines({"[Main]", "Link=first", "Link=second"})
+        << QStringLiteral("40|ERROR|ERROR|first|15780518|20|1|1|1");
+}
+
+void TestViewerSettings::read() {
+    QFETCH(QByteArray, file);
+    QFETCH(QString, values);
+    if (!file.isNull())
+        TextFile::Replace(ViewerSettings::Path(), file);
+    QCOMPARE(Text(ViewerSettings::Read()), values);
+    QCOMPARE(Text(ViewerSettings()), QStringLiteral("40|ERROR|ERROR|ERROR|15780518|20|1|1|1"));
+}
+
+void TestViewerSettings::write_data() {
+    QTest::addColumn<QByteArray>("before"); // null: no file
+    QTest::addColumn<QByteArray>("after");
+    const QStringList keys{
+        "ComAmount=12",   "NameTournament=Кубок", "Complementary=Тур 2", "Link=",
+        "FormColor=1001", "AmountQ=24",           "SortedOnPoints=0",    "VisualSorted=1",
+        "NumFirstQ=45"};
+    QTest::newRow("a fresh file") << QByteArray() << Cp1251Lines(QStringList{"[Main]"} + keys);
+    // Keys present keep their places and other lines stay; missing keys go to the section's end.
+    QTest::newRow("a file kept around its keys")
+        << Cp1251Lines({"; notes", "[Other]", "AmountQ=3", "[main]", "amountq=10", "Extra=1",
+                        "Link=old", "[Last]", "X=1"})
+        << Cp1251Lines({"; notes", "[Other]", "AmountQ=3", "[main]", "amountq=24", "Extra=1",
+                        "Link=", "ComAmount=12", "NameTournament=Кубок", "Complementary=Тур 2",
+                        "FormColor=1001", "SortedOnPoints=0", "VisualSorted=1", "NumFirstQ=45",
+                        "[Last]", "X=1"});
+}
+
+void TestViewerSettings::write() {
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, after);
+    if (!before.isNull())
+        TextFile::Replace(ViewerSettings::Path(), before);
+    ViewerSettings s;
+    s.ComAmount = 12;
+    s.NameTournament = QStringLiteral("Кубок");
+    s.Complementary = QStringLiteral("Тур 2");
+    s.Link = QString();
+    s.FormColor = 1001;
+    s.AmountQ = 24;
+    s.SortedOnPoints = false;
+    s.VisualSorted = true;
+    s.NumFirstQ = 45;
+    s.Write();
+    QCOMPARE(TextFile::ReadAll(ViewerSettings::Path()), after);
+    QCOMPARE(Text(ViewerSettings::Read()), Text(s));
+}
+
+QTEST_GUILESS_MAIN(TestViewerSettings)
+#include "test_viewersettings.moc"

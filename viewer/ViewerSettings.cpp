@@ -1,0 +1,34 @@
+// Reading and writing Tablivo.ini through its table of keys.
+#include "ViewerSettings.h"
+
+#include "ProKernel.h"
+
+namespace {
+
+const QString kSection = QStringLiteral("Main");
+
+} // namespace
+
+ViewerSettings::ViewerSettings() {
+    SettingsTable::SetDefaults(ViewerSettingKeys, *this);
+}
+
+QString ViewerSettings::Path() {
+    return ExeDir() + QStringLiteral("Tablivo.ini");
+}
+
+ViewerSettings ViewerSettings::Read() {
+    return Read(IniFile(Path()));
+}
+
+ViewerSettings ViewerSettings::Read(const IniFile& ini) {
+    ViewerSettings s;
+    SettingsTable::Read(ini, kSection, ViewerSettingKeys, s);
+    return s;
+}
+
+void ViewerSettings::Write() const {
+    IniFile ini(Path());
+    SettingsTable::Write(ini, kSection, ViewerSettingKeys, *this);
+    ini.UpdateFile();
+}

@@ -1,0 +1,58 @@
+// The viewer's settings file, Tablivo.ini beside the executable: its nine keys in one table,
+// read at start and after each save of the settings window, written only by that save.
+#pragma once
+
+#include "SettingsTable.h"
+
+#include <QString>
+#include <array>
+#include <climits>
+
+// The light blue the windows are designed in (red 166, green 202, blue 240), and the colour
+// the settings give them until the operator chooses another.
+constexpr qint32 DesignColor = 15780518;
+
+struct ViewerSettings {
+    qint32 ComAmount;
+    QString NameTournament;
+    QString Complementary;
+    QString Link;
+    qint32 FormColor;
+    qint32 AmountQ;
+    bool SortedOnPoints;
+    bool VisualSorted;
+    qint32 NumFirstQ;
+
+    // Every key at its default.
+    ViewerSettings();
+
+    static QString Path();
+    // The file's values; a missing file, section or key, or a value that is no number, reads
+    // as its default. Never fails.
+    static ViewerSettings Read();
+    static ViewerSettings Read(const IniFile& ini);
+    // Writes the nine keys into section "Main", other lines kept. Raises EIniFileException
+    // naming the file when it cannot be written.
+    void Write() const;
+};
+
+inline constexpr std::array<SettingKey<ViewerSettings>, 9> ViewerSettingKeys{{
+    {u"ComAmount", &ViewerSettings::ComAmount, 40, {}, 1, 255},
+    {u"NameTournament", &ViewerSettings::NameTournament, 0, u"ERROR", 0, 25},
+    {u"Complementary", &ViewerSettings::Complementary, 0, u"ERROR", 0, 40},
+    {u"Link", &ViewerSettings::Link, 0, u"ERROR", 0, 30},
+    {u"FormColor", &ViewerSettings::FormColor, DesignColor, {}, 0, 0xFFFFFF},
+    {u"AmountQ", &ViewerSettings::AmountQ, 20, {}, 10, 24},
+    {u"SortedOnPoints", &ViewerSettings::SortedOnPoints, 1, {}, 0, 1},
+    {u"VisualSorted", &ViewerSettings::VisualSorted, 1, {}, 0, 1},
+    {u"NumFirstQ", &ViewerSettings::NumFirstQ, 1, {}, INT_MIN, INT_MAX},
+}};
+
+// A key of the table by its field, for what the windows take from it (ranges, defaults).
+template <class T>
+consteval const SettingKey<ViewerSettings>& ViewerSettingKey(T ViewerSettings::*field) {
+    for (const SettingKey<ViewerSettings>& k : ViewerSettingKeys)
+        if (const auto* f = std::get_if<T ViewerSettings::*>(&k.Field); f && *f == field)
+            return k;
+    throw "not a key of the settings file";
+}
