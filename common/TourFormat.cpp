@@ -411,8 +411,6 @@ bool Index::LookupSparse(const Sect& s, int number, QByteArrayView& value) const
 
 namespace {
 
-const QString kError = QStringLiteral("ERROR");
-
 QString decode(QByteArrayView bytes) {
     return CodePage::Decode(bytes);
 }
