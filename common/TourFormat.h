@@ -73,8 +73,9 @@ bool ParseInteger(QByteArrayView text, qint32& out);
 // A tournament file's bytes indexed in one pass under the reading rule: the first section of a
 // name counts, and in it the first of each key; names compare without regard to letter case
 // (Cyrillic too) and without their end blanks; values come without end blanks, without one
-// pair of enclosing quotes and cut to 2047 characters. Only the keys of the format are kept.
-// The bytes must outlive the index; values are views into them.
+// pair of enclosing quotes and cut to 2047 characters. Only the keys of the format are kept, and
+// only the first 4 GiB are read (offsets are 32-bit, to keep the index small). The bytes must
+// outlive the index; values are views into them.
 class Index {
 public:
     explicit Index(QByteArrayView bytes);
