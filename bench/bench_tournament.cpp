@@ -78,6 +78,14 @@ int main(int argc, char* argv[]) {
     Print("  one durable write of the same bytes (one fsync)", big.write);
     Print("  of it, TourFormat::Write (no window)",
           Measure([&] { (void)TourFormat::Write(parsed); }));
+    // Names equal but for letter case, and a team named like a fixed section, share sections:
+    // the writer takes no other way for them.
+    TourData shared = WorstOrderTour(255, kQuestions);
+    shared.Teams[0].Name = QStringLiteral("File");
+    for (std::size_t i = 2; i < shared.Teams.size(); i += 2)
+        shared.Teams[i].Name = shared.Teams[i - 1].Name.toUpper();
+    Print("  TourFormat::Write, names sharing sections",
+          Measure([&] { (void)TourFormat::Write(shared); }));
     std::printf("Load / reference (best): %.1f (target: 8 or less); Load best %.3f ms (target: "
                 "2 or less)\n",
                 big.load.best / big.reference.best, big.load.best);
