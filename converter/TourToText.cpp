@@ -83,10 +83,16 @@ QByteArray TourText(QByteArrayView bytes, char separator) {
 bool SameFile(const QString& a, const QString& b) {
     struct stat sa {};
     struct stat sb {};
+    // Windows has no file numbers in stat (st_ino is always 0): there the paths decide, and
+    // they name one file whatever their letter case.
     if (::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
-        ::stat(QFile::encodeName(b).constData(), &sb) == 0)
+        ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_ino != 0)
         return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+#ifdef _WIN32
+    return resolvedPath(a).compare(resolvedPath(b), Qt::CaseInsensitive) == 0;
+#else
     return resolvedPath(a) == resolvedPath(b);
+#endif
 }
 
 void ConvertTourFile(const QString& tourPath, const QString& outPath, char separator) {
