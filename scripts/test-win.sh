@@ -77,8 +77,9 @@ run_test() { # exe [scale]
     dir=$(mktemp -d "$work/test.XXXXXX")
     cp "$exe" "$dir/"
     # The Windows Qt's plugins, and Qt's Russian texts as the Linux tests have them.
-    printf '[Paths]\nPrefix = %s\nTranslations = %s\n' "$(winepath -w "$qt")" \
-        "$(winepath -w "$translations")" > "$dir/qt.conf"
+    # qt.conf is read as INI text, where a backslash escapes: the paths go with forward slashes.
+    printf '[Paths]\nPrefix = %s\nTranslations = %s\n' "$(winepath -w "$qt" | tr '\\' /)" \
+        "$(winepath -w "$translations" | tr '\\' /)" > "$dir/qt.conf"
     status=0
     (cd "$dir" && WINEPATH="$dll_path" QT_QPA_PLATFORM=$platform QT_SCALE_FACTOR=$scale \
         QT_QPA_FONTDIR="$fonts" \

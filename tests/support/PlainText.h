@@ -24,7 +24,12 @@ inline void MarkupRows() {
 
 // All of them at once, as a relative path (the closing tags' slashes make folders of it).
 inline QString MarkupPath() {
+#ifdef Q_OS_WIN
+    // Windows names hold no angle brackets; entities still read differently as markup.
+    return QStringLiteral("&lt;b&gt;Б&lt;&#47;b&gt; &amp; &#60;");
+#else
     return QStringLiteral("<b>Б</b><img src=missing.png><a href=x>a</a> &amp; <");
+#endif
 }
 
 // The labels of every window that would read a text as markup, by object name. The labels of
