@@ -52,7 +52,9 @@ inline constexpr std::array<SettingKey<ViewerSettings>, 9> ViewerSettingKeys{{
 template <class T>
 consteval const SettingKey<ViewerSettings>& ViewerSettingKey(T ViewerSettings::*field) {
     for (const SettingKey<ViewerSettings>& k : ViewerSettingKeys)
-        if (const auto* f = std::get_if<T ViewerSettings::*>(&k.Field); f && *f == field)
+        // No get_if: the sanitizer build does not take a member's address as a constant.
+        if (std::holds_alternative<T ViewerSettings::*>(k.Field) &&
+            std::get<T ViewerSettings::*>(k.Field) == field)
             return k;
     throw "not a key of the settings file";
 }

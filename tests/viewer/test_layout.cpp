@@ -320,10 +320,13 @@ QImage Part(const QImage& shot, const QRect& rect) {
         QRect((QPointF(rect.topLeft()) * dpr).toPoint(), (QSizeF(rect.size()) * dpr).toSize()));
 }
 
+// Some pixel clearly darker than the cell's ground: small digits drawn by the Windows font
+// engine come out thin and grey, so a fixed "black enough" level would miss them.
 bool HasText(const QImage& cell) {
+    const int ground = cell.pixelColor(0, 0).lightness();
     for (int y = 0; y < cell.height(); ++y)
         for (int x = 0; x < cell.width(); ++x)
-            if (cell.pixelColor(x, y).lightness() < 100)
+            if (cell.pixelColor(x, y).lightness() < ground - 60)
                 return true;
     return false;
 }
