@@ -83,12 +83,15 @@ run_test() { # exe [scale]
     status=0
     (cd "$dir" && WINEPATH="$dll_path" QT_QPA_PLATFORM=$platform QT_SCALE_FACTOR=$scale \
         QT_QPA_FONTDIR="$fonts" \
-        timeout 600 wine "$(basename "$exe")" > "$work/$name.log" 2>&1) || status=$?
+        timeout 600 wine "$(basename "$exe")" -o result.txt,txt > "$work/$name.log" 2>&1) ||
+        status=$?
+    # Wine does not always pass a console program's output on, so Qt Test writes a file.
+    cat "$dir/result.txt" >> "$work/$name.log" 2> /dev/null || true
     if [ "$status" -eq 0 ]; then
         echo "   ok  $name ($(grep -m1 -o 'Totals: .*' "$work/$name.log" || true))"
     else
         echo "   FAIL $name (exit $status)"
-        grep -E 'FAIL!|Loc:|Actual|Expected|QWARN|QFATAL' "$work/$name.log" | head -n 40
+        { grep -E -A1 'FAIL!|QFATAL|Totals' "$work/$name.log" || true; } | head -n 40
         failed+=("$name")
     fi
     rm -rf "$dir"
