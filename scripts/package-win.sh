@@ -18,7 +18,8 @@ rm -rf build-win/package && mkdir -p "$stage"
 cp build-win/viewer/Tablivo.exe build-win/converter/Plivex.exe "$stage/"
 $triple-strip "$stage"/*.exe
 for exe in "$stage"/*.exe; do # no console window: the GUI subsystem
-    $triple-objdump -p "$exe" | grep -q '^Subsystem.*(Windows GUI)' ||
+    # grep reads to the end: with -q it would stop early and fail objdump under pipefail.
+    $triple-objdump -p "$exe" | grep '^Subsystem.*(Windows GUI)' > /dev/null ||
         { echo "package-win: $(basename "$exe") is not a GUI program" >&2; exit 1; }
 done
 for plugin in platforms/qwindows.dll imageformats/qjpeg.dll styles/qwindowsvistastyle.dll; do

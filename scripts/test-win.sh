@@ -6,6 +6,7 @@
 # the saved tournament, the autosave and settings files and every message are the same bytes
 # as from the Linux build.
 #   TABLIVO_WIN_SHOTS=<folder>  also saves screenshots of the windows there
+#   TABLIVO_WIN_PACKAGE_ONLY=1  skips the test programs
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -97,10 +98,13 @@ run_test() { # exe [scale]
     rm -rf "$dir"
 }
 mapfile -t tests < <(find build-win/tests -name 'test_*.exe' | sort)
+# TABLIVO_WIN_PACKAGE_ONLY=1 checks the package and its programs alone.
+[ "${TABLIVO_WIN_PACKAGE_ONLY:-0}" = 1 ] && tests=()
 for t in "${tests[@]}"; do
     run_test "$t"
 done
 for t in test_layout test_commands test_tuning test_fade test_converterwindows; do
+    [ "${#tests[@]}" -gt 0 ] || break
     exe=$(find build-win/tests -name "$t.exe" | head -n 1)
     [ -n "$exe" ] && run_test "$exe" 2
 done
