@@ -5,9 +5,9 @@
 // Run on demand: QT_QPA_PLATFORM=offscreen ./bench_scoring
 #include "TextFile.h"
 #include "Unit1.h"
+#include "WorstOrder.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
@@ -17,28 +17,6 @@
 namespace {
 
 constexpr int kQuestions = 250;
-constexpr int kRuns = 21;
-
-// Team r answers the first r * 250 / teams questions, so the best team stands last and the
-// ranking has to turn the whole table round. Written as the viewer writes tournament files.
-QByteArray worstOrderFile(int teams) {
-    QByteArray out = "[File]\r\nFileVersion=2\r\n[Tournament]\r\nName=Bench\r\n"
-                     "Complementary=Compute\r\nLink=www.example.org\r\n";
-    out += "ComAmount=" + QByteArray::number(teams) +
-           "\r\nQAmount=" + QByteArray::number(kQuestions) + "\r\n[Commands]\r\n";
-    for (int r = 1; r <= teams; ++r)
-        out += QByteArray::number(r) + "=Team " + QByteArray::number(r) + "\r\n";
-    for (int r = 1; r <= teams; ++r) {
-        const int answered = r * kQuestions / teams;
-        out += "[Team " + QByteArray::number(r) + "]\r\n";
-        for (int q = 1; q <= kQuestions; ++q)
-            out += QByteArray::number(q) + (q <= answered ? "=1\r\n" : "=0\r\n");
-        const QByteArray a = QByteArray::number(answered);
-        out += "Number=" + QByteArray::number(r) + "\r\nAmount=" + a + "\r\nAllAmount=" + a +
-               "\r\nRating=0\r\n";
-    }
-    return out;
-}
 
 double cpuMs() {
     timespec t{};
@@ -59,7 +37,7 @@ struct Figures {
 
 Figures measure(const std::function<void()>& setUp, const std::function<void()>& body) {
     Figures f;
-    for (int i = 0; i < kRuns; ++i) {
+    for (int i = 0; i < Bench::Runs; ++i) {
         setUp();
         const double c0 = cpuMs();
         const double w0 = wallMs();
@@ -70,16 +48,6 @@ Figures measure(const std::function<void()>& setUp, const std::function<void()>&
     return f;
 }
 
-long residentKb() {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -87,17 +55,17 @@ int main(int argc, char* argv[]) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    const long before = residentKb();
+    const long before = Bench::ResidentKb();
     TFrmMain window;
     FrmMain = &window;
     VisualSorted = true;
     SortedOnPoints = true;
     std::printf("compute, %d questions, worst order, best of %d runs (CPU = processor time)\n",
-                kQuestions, kRuns);
+                kQuestions, Bench::Runs);
     std::printf("%6s %26s %34s\n", "teams", "without autosave", "with durable autosave");
     for (const int teams : {10, 60, 128, 255}) {
         const QString path = dir.filePath(QStringLiteral("t%1.tour").arg(teams));
-        TextFile::Replace(path, worstOrderFile(teams));
+        TextFile::Replace(path, TourFormat::Write(Bench::WorstOrderTour(teams, kQuestions)));
         auto load = [&] { window.LoadTournamentFile(path); };
         const Figures bare = measure(load, [&] {
             if (!window.TableComplete())
@@ -128,7 +96,7 @@ int main(int argc, char* argv[]) {
                 weights.cpu, sums.cpu, rank.cpu);
     std::printf("resident: %ld KB before the window, %ld KB after Load and compute of 255 teams "
                 "(+%ld KB)\n",
-                before, residentKb(), residentKb() - before);
+                before, Bench::ResidentKb(), Bench::ResidentKb() - before);
     FrmMain = nullptr;
     return 0;
 }

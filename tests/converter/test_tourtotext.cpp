@@ -1,8 +1,7 @@
 // Tournament file to text: exact bytes, counts and defaults, output failures, same-file refusal.
-#include "CodePage.h"
 #include "Exception.h"
-#include "IniFile.h"
 #include "TextFile.h"
+#include "TextThroughIni.h"
 #include "TourFixture.h"
 #include "TourToText.h"
 
@@ -26,28 +25,6 @@ const QByteArray Header = CrLfLines({"Cup", "Tour", "Link"});
 QByteArray tournament(const QList<QByteArray>& rest) {
     return CrLfLines({"[Tournament]", "Name=Cup", "Complementary=Tour", "Link=Link"}) +
            CrLfLines(rest);
-}
-
-// The conversion done key by key through the INI service, as the oracle.
-QByteArray textThroughIni(const QByteArray& bytes, char separator) {
-    const IniFile tour(QStringLiteral("x.tour"), bytes);
-    const QString error = QStringLiteral("ERROR");
-    const QString zero = QStringLiteral("0");
-    QString out;
-    for (const QStringView key : {u"Name", u"Complementary", u"Link"})
-        out += tour.ReadString(u"Tournament", key, error) + QStringLiteral("\r\n");
-    const auto teams = static_cast<quint8>(tour.ReadInteger(u"Tournament", u"ComAmount", 0));
-    const auto questions = static_cast<quint8>(tour.ReadInteger(u"Tournament", u"QAmount", 0));
-    for (int i = 1; i <= teams; ++i) {
-        const QString name = tour.ReadString(u"Commands", QString::number(i), error);
-        out += name;
-        for (int j = 1; j <= questions; ++j)
-            out += QLatin1Char(separator) + tour.ReadString(name, QString::number(j), zero);
-        for (const QStringView key : {u"Amount", u"AllAmount", u"Rating"})
-            out += QLatin1Char(separator) + tour.ReadString(name, key, zero);
-        out += QStringLiteral("\r\n");
-    }
-    return CodePage::Encode(out);
 }
 
 } // namespace
@@ -254,7 +231,7 @@ void TestTourToText::convertsLikeTheIniService() {
                              (g.bounded(10) == 0 ? pick(lines) + pick(ends) : "");
         }
         const char separator = file % 3 == 0 ? ' ' : '\t';
-        const QByteArray want = textThroughIni(bytes, separator);
+        const QByteArray want = TextThroughIni(bytes, separator);
         const QByteArray got = TourText(bytes, separator);
         if (got != want)
             qWarning().noquote() << "file:\n" << bytes.toPercentEncoding(" =[]\r\n");
