@@ -55,21 +55,18 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot --init > /dev/null 2>&1
     wineserver -w
 fi
+# Xvfb has no window manager: a managed window being hidden makes Wine wait 2 s for a
+# withdrawal that never comes, on every dialog and window the tests close.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
 wineserver -p 60 # kept running between the tests
 
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-gcc-posix -print-libgcc-file-name)")
 dll_path="$(winepath -w "$qt/bin");$(winepath -w "$gcc_dir");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
 translations=$(qtpaths6 --query QT_INSTALL_TRANSLATIONS 2> /dev/null || echo /usr/share/qt6/translations)
-# Offscreen windows draw with the fonts the Linux tests use; the windows platform under Wine
-# would use Wine's own.
-platform=windows
-fonts=
-if [ -f "$qt/plugins/platforms/qoffscreen.dll" ]; then
-    platform=offscreen
-    fonts=$(winepath -w /usr/share/fonts/truetype/dejavu)
-fi
 
-echo "== tests under Wine (platform $platform)"
+# The tests run on the Windows platform plugin, the one the programs use, with Wine's fonts.
+# Wine keeps QT_* variables of the Linux side from Windows programs; WINEQT_* reach them as QT_*.
+echo "== tests under Wine"
 failed=()
 run_test() { # exe [scale]
     local exe=$1 scale=${2:-1} dir name status
@@ -82,8 +79,7 @@ run_test() { # exe [scale]
     printf '[Paths]\nPrefix = %s\nTranslations = %s\n' "$(winepath -w "$qt" | tr '\\' /)" \
         "$(winepath -w "$translations" | tr '\\' /)" > "$dir/qt.conf"
     status=0
-    (cd "$dir" && WINEPATH="$dll_path" QT_QPA_PLATFORM=$platform QT_SCALE_FACTOR=$scale \
-        QT_QPA_FONTDIR="$fonts" \
+    (cd "$dir" && WINEPATH="$dll_path" WINEQT_SCALE_FACTOR=$scale \
         timeout 600 wine "$(basename "$exe")" -o result.txt,txt > "$work/$name.log" 2>&1) ||
         status=$?
     # Wine does not always pass a console program's output on, so Qt Test writes a file.
@@ -166,8 +162,8 @@ cp docs/sample/tour1.tour "$tour"
     { cat "$work/drive-linux.log"; echo "the Linux drivers failed" >&2; exit 1; }
 cp docs/sample/Tablivo.ini "$folder/"
 cp "$linux/bin/Temp.tmp" "$linux/bin/Plivex.ini" "$linux/out/"
-(cd "$folder" && QT_QPA_PLATFORM=windows wine drive_tablivo.exe "$(winepath -w "$tour")" \
-    "$(winepath -w "$folder/out")" && QT_QPA_PLATFORM=windows wine drive_plivex.exe \
+(cd "$folder" && wine drive_tablivo.exe "$(winepath -w "$tour")" \
+    "$(winepath -w "$folder/out")" && wine drive_plivex.exe \
     "$(winepath -w "$tour")" "$(winepath -w "$folder/out")") > /dev/null 2>&1 || true
 cp "$folder/Temp.tmp" "$folder/Plivex.ini" "$folder/out/" 2> /dev/null || true
 for f in saved.tour Temp.tmp tab.txt blank.txt Plivex.ini messages-tablivo.txt messages-plivex.txt; do

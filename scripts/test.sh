@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, builds everything with warnings as errors,
-# runs all tests, fuzzes the file readers for a bounded time, and runs all tests again under
-# AddressSanitizer and UBSan.
+# runs all tests, fuzzes the file readers for a bounded time, runs all tests again under
+# AddressSanitizer and UBSan, then cross-builds the Windows programs and tests them under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc)
@@ -42,10 +42,9 @@ echo "== tests with sanitizers"
 ASAN_OPTIONS=abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     ctest --test-dir build-asan --output-on-failure -j "$jobs"
 
-# The Windows programs (cross build with MinGW-w64, tests under Wine, the .zip and its programs)
-# are checked by scripts/test-win.sh; here only on request, as the first Qt build for Windows
-# takes long: TABLIVO_TEST_WINDOWS=1 bash scripts/test.sh
-if [ "${TABLIVO_TEST_WINDOWS:-0}" = 1 ]; then
+# The Windows programs: cross build with MinGW-w64 (Qt for Windows built once into a cache),
+# the tests under Wine, the .zip and its programs. TABLIVO_TEST_WINDOWS=0 leaves them out.
+if [ "${TABLIVO_TEST_WINDOWS:-1}" != 0 ]; then
     echo "== Windows"
     bash scripts/test-win.sh
 fi
