@@ -55,10 +55,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineboot --init > /dev/null 2>&1
     wineserver -w
 fi
+# Kept running between the tests (unless a server of this prefix already runs).
+wineserver -p 60 2> /dev/null || true
 # Xvfb has no window manager: a managed window being hidden makes Wine wait 2 s for a
 # withdrawal that never comes, on every dialog and window the tests close.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
-wineserver -p 60 # kept running between the tests
 
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-gcc-posix -print-libgcc-file-name)")
 dll_path="$(winepath -w "$qt/bin");$(winepath -w "$gcc_dir");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
@@ -175,6 +176,22 @@ for f in saved.tour Temp.tmp tab.txt blank.txt Plivex.ini messages-tablivo.txt m
         failed+=("$f")
     fi
 done
+
+if [ -n "$shots" ]; then
+    # The drivers again, saving every window as the Windows build draws it under Wine.
+    mkdir -p "$work/shots-out"
+    for scale in 1 2; do
+        if (cd "$folder" && WINEQT_SCALE_FACTOR=$scale wine drive_tablivo.exe \
+            "$(winepath -w "$tour")" "$(winepath -w "$work/shots-out")" "$(winepath -w "$shots")" &&
+            WINEQT_SCALE_FACTOR=$scale wine drive_plivex.exe "$(winepath -w "$tour")" \
+                "$(winepath -w "$work/shots-out")" "$(winepath -w "$shots")") > /dev/null 2>&1; then
+            echo "   ok  windows saved at scale $scale in $shots"
+        else
+            echo "   FAIL windows not saved at scale $scale"
+            failed+=("screenshots")
+        fi
+    done
+fi
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "Windows checks failed: ${failed[*]}" >&2

@@ -4,12 +4,15 @@
 // converts the tournament to tab.txt, switches the separator to blanks in the settings window
 // (which writes Plivex.ini beside the program), converts again to blank.txt, and writes
 // messages-plivex.txt: every box shown, in UTF-8. Test-only: the programs take no arguments.
+// A third argument, a folder, also has the main window, the settings window and the About
+// window saved there as pictures at the end.
 #include "Application.h"
 #include "ConverterWindows.h"
 #include "ModalHelper.h"
 #include "Transcript.h"
 
 #include <QApplication>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
 #include <cstdio>
@@ -30,8 +33,9 @@ int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     Application::Start(app, QStringLiteral("Plivex"));
     const QStringList args = QCoreApplication::arguments();
-    if (args.size() != 3) {
-        std::fprintf(stderr, "usage: drive_plivex <tournament file> <output folder>\n");
+    if (args.size() != 3 && args.size() != 4) {
+        std::fprintf(stderr,
+                     "usage: drive_plivex <tournament file> <output folder> [pictures folder]\n");
         return 2;
     }
     const QString out = args[2] + u'/';
@@ -43,6 +47,17 @@ int main(int argc, char* argv[]) {
     FrmTun->SpBOK->click();
     convert(modal, args[1], out + QStringLiteral("blank.txt"));
     QApplication::processEvents();
+    bool saved = true;
+    if (args.size() == 4) {
+        const QString& pictures = args[3];
+        saved = SaveWindow(FrmMain, pictures, QStringLiteral("plivex-main"));
+        FrmMain->NTuning->trigger();
+        saved = SaveWindow(FrmTun, pictures, QStringLiteral("plivex-settings")) && saved;
+        FrmTun->SpBOK->click();
+        FrmMain->NAbutPro->trigger();
+        saved = SaveWindow(AboutBox, pictures, QStringLiteral("plivex-about")) && saved;
+        AboutBox->OKButton->click();
+    }
     EndProgram();
-    return WriteTranscript(out + QStringLiteral("messages-plivex.txt"), modal) ? 0 : 1;
+    return WriteTranscript(out + QStringLiteral("messages-plivex.txt"), modal) && saved ? 0 : 1;
 }
