@@ -60,6 +60,10 @@ wineserver -p 60 2> /dev/null || true
 # Xvfb has no window manager: a managed window being hidden makes Wine wait 2 s for a
 # withdrawal that never comes, on every dialog and window the tests close.
 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f > /dev/null 2>&1
+# Qt draws no Latin letters or digits in Wine's own "MS Sans Serif", the windows' design font;
+# DejaVu Sans stands in for it, as it does on Linux through fontconfig.
+wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Sans Serif' /d 'DejaVu Sans' /f \
+    > /dev/null 2>&1
 
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-gcc-posix -print-libgcc-file-name)")
 dll_path="$(winepath -w "$qt/bin");$(winepath -w "$gcc_dir");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
