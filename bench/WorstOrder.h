@@ -11,6 +11,16 @@
 #include <functional>
 #include <vector>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#define PSAPI_VERSION 2 // K32GetProcessMemoryInfo from kernel32, no psapi import
+#include <windows.h>
+// after windows.h, which it needs
+#include <psapi.h>
+#endif
+
 namespace Bench {
 
 constexpr int Runs = 21; // best of at least 15
@@ -66,8 +76,15 @@ inline void Print(const char* what, const Figures& f) {
     std::printf("  %-50s best %8.3f ms   median %8.3f ms\n", what, f.best, f.median);
 }
 
-// Resident memory of this process in kB (Linux), or -1 where it cannot be read.
+// Resident memory of this process in kB (the working set on Windows), or -1 where it cannot be
+// read.
 inline long ResidentKb() {
+#ifdef Q_OS_WIN
+    PROCESS_MEMORY_COUNTERS counters{};
+    if (!K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters))
+        return -1;
+    return static_cast<long>(counters.WorkingSetSize / 1024);
+#else
     QFile status(QStringLiteral("/proc/self/status"));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
@@ -75,6 +92,7 @@ inline long ResidentKb() {
         if (line.startsWith("VmRSS:"))
             return line.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
+#endif
 }
 
 } // namespace Bench

@@ -24,9 +24,10 @@ namespace {
 constexpr int kRuns = 25;
 
 // The processor time of this thread, so that other work on the machine does not count (the
-// wall clock where the system offers no such clock).
+// wall clock where the system offers no such clock, and on Windows, which counts thread time in
+// scheduler ticks of 10 ms or more, too coarse for one repaint).
 double threadMs() {
-#ifdef CLOCK_THREAD_CPUTIME_ID
+#if defined(CLOCK_THREAD_CPUTIME_ID) && !defined(Q_OS_WIN)
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;

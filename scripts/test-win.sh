@@ -7,6 +7,7 @@
 # as from the Linux build.
 #   TABLIVO_WIN_SHOTS=<folder>  also saves screenshots of the windows there
 #   TABLIVO_WIN_PACKAGE_ONLY=1  skips the test programs
+#   TABLIVO_WIN_BENCH=1         also runs the benchmarks under Wine and prints their figures
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -109,6 +110,20 @@ for t in test_layout test_commands test_tuning test_fade test_converterwindows; 
     exe=$(find build-win/tests -name "$t.exe" | head -n 1)
     [ -n "$exe" ] && run_test "$exe" 2
 done
+
+if [ "${TABLIVO_WIN_BENCH:-0}" = 1 ]; then
+    echo "== benchmarks under Wine (figures only)"
+    for exe in build-win/bench/bench_*.exe; do
+        dir=$(mktemp -d "$work/bench.XXXXXX")
+        cp "$exe" "$dir/"
+        printf '[Paths]\nPrefix = %s\n' "$(winepath -w "$qt" | tr '\\' /)" > "$dir/qt.conf"
+        echo "-- $(basename "$exe" .exe)"
+        # Wine's note on the volume label of Z: (the Linux root) says nothing about the program.
+        { (cd "$dir" && WINEPATH="$dll_path" timeout 1200 wine "$(basename "$exe")" 2>&1) ||
+            echo "   (exit $?)"; } | grep -v '^wine: Read access denied for device' || true
+        rm -rf "$dir"
+    done
+fi
 
 echo "== package"
 bash scripts/package-win.sh > "$work/package.log" || { cat "$work/package.log"; exit 1; }
