@@ -74,16 +74,22 @@ translations=$(qtpaths6 --query QT_INSTALL_TRANSLATIONS 2> /dev/null || echo /us
 # Wine keeps QT_* variables of the Linux side from Windows programs; WINEQT_* reach them as QT_*.
 echo "== tests under Wine"
 failed=()
+# A folder of its own for one program, with the Windows Qt's plugins and Qt's Russian texts as
+# the Linux tests have them. qt.conf is read as INI text, where a backslash escapes: the paths
+# go with forward slashes.
+stage() { # exe; prints the folder
+    local dir
+    dir=$(mktemp -d "$work/run.XXXXXX")
+    cp "$1" "$dir/"
+    printf '[Paths]\nPrefix = %s\nTranslations = %s\n' "$(winepath -w "$qt" | tr '\\' /)" \
+        "$(winepath -w "$translations" | tr '\\' /)" > "$dir/qt.conf"
+    echo "$dir"
+}
 run_test() { # exe [scale]
     local exe=$1 scale=${2:-1} dir name status
     name=$(basename "$exe" .exe)
     [ "$scale" = 1 ] || name+="_scale$scale"
-    dir=$(mktemp -d "$work/test.XXXXXX")
-    cp "$exe" "$dir/"
-    # The Windows Qt's plugins, and Qt's Russian texts as the Linux tests have them.
-    # qt.conf is read as INI text, where a backslash escapes: the paths go with forward slashes.
-    printf '[Paths]\nPrefix = %s\nTranslations = %s\n' "$(winepath -w "$qt" | tr '\\' /)" \
-        "$(winepath -w "$translations" | tr '\\' /)" > "$dir/qt.conf"
+    dir=$(stage "$exe")
     status=0
     (cd "$dir" && WINEPATH="$dll_path" WINEQT_SCALE_FACTOR=$scale \
         timeout 600 wine "$(basename "$exe")" -o result.txt,txt > "$work/$name.log" 2>&1) ||
@@ -114,9 +120,7 @@ done
 if [ "${TABLIVO_WIN_BENCH:-0}" = 1 ]; then
     echo "== benchmarks under Wine (figures only)"
     for exe in build-win/bench/bench_*.exe; do
-        dir=$(mktemp -d "$work/bench.XXXXXX")
-        cp "$exe" "$dir/"
-        printf '[Paths]\nPrefix = %s\n' "$(winepath -w "$qt" | tr '\\' /)" > "$dir/qt.conf"
+        dir=$(stage "$exe")
         echo "-- $(basename "$exe" .exe)"
         # Wine's note on the volume label of Z: (the Linux root) says nothing about the program.
         { (cd "$dir" && WINEPATH="$dll_path" timeout 1200 wine "$(basename "$exe")" 2>&1) ||
