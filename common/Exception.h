@@ -1,6 +1,7 @@
 // Errors that commands raise and the application's error box shows.
 #pragma once
 
+#include <QDir>
 #include <QString>
 #include <exception>
 #include <string>
@@ -37,9 +38,10 @@ private:
     int code_;
 };
 
-// An INI file that could not be written; the message names the full path.
+// An INI file that could not be written; the message names the full path as the system
+// writes it (backslashes on Windows).
 class EIniFileException : public Exception {
 public:
     explicit EIniFileException(const QString& path)
-        : Exception(QStringLiteral("Unable to write to %1").arg(path)) {}
+        : Exception(QStringLiteral("Unable to write to %1").arg(QDir::toNativeSeparators(path))) {}
 };

@@ -22,6 +22,7 @@ int main(int argc, char* argv[]) {
     AboutBox = new TAboutBox(FrmMain);
     FrmTun = new TFrmTun(FrmMain);
     FrmMain->show();
+    FrmMain->activateWindow();
     const int rc = QApplication::exec();
     delete FrmMain;
     return rc;

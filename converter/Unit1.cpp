@@ -7,8 +7,10 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Widgets.h"
+#include "WindowPlace.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,13 +59,10 @@ QFileDialog* fileDialog(QWidget* parent, const char* name, QFileDialog::AcceptMo
 
 } // namespace
 
-TFrmMain::TFrmMain(QWidget* parent)
-    : QMainWindow(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent, MainWindowFlags(false)) {
     setObjectName(QStringLiteral("FrmMain"));
     setWindowTitle(QStringLiteral("Plivex"));
-    // A tool window does not end the program when closed; this one is the program.
-    setAttribute(Qt::WA_QuitOnClose, true);
-    setGeometry(397, 293, 283, 186);
+    PlaceWindowFrame(this, DesignedFrame);
     setFont(DesignFont(13, true));
     SetPaletteColor(this, QPalette::Window, SkyBlue);
     setAutoFillBackground(true);
@@ -95,6 +94,10 @@ void TFrmMain::CreateControls() {
     SpBConvert =
         speedButton(client, "SpBConvert", QStringLiteral("Конвертировать"), {8, 104, 145, 22});
     connect(SpBConvert, &QToolButton::clicked, this, &TFrmMain::SpBConvertClick);
+
+    // A thicker frame than designed makes the window larger rather than cut the controls off.
+    client->setMinimumSize(SpBTourFile->geometry().right() + 9,
+                           SpBConvert->geometry().bottom() + 9);
 
     QWidget::setTabOrder(EdtTourFile, EdtOutFile);
     QWidget::setTabOrder(EdtOutFile, SpBTourFile);
@@ -135,7 +138,8 @@ void TFrmMain::ChooseFile(QFileDialog* dialog, QLineEdit* box, QString& name) {
         const QStringList files = dialog->selectedFiles();
         if (!files.isEmpty()) {
             name = files.first();
-            box->setText(name);
+            // Shown as the system writes paths; the dialog keeps Qt's form of the name.
+            box->setText(QDir::toNativeSeparators(name));
         }
         return;
     }

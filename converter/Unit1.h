@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 
 class QAction;
@@ -16,6 +17,9 @@ class TFrmMain : public QMainWindow {
     Q_OBJECT
 public:
     explicit TFrmMain(QWidget* parent = nullptr);
+
+    // The window's outer frame as designed.
+    static constexpr QRect DesignedFrame{397, 293, 283, 186};
 
     // Controls, named as designed.
     QLabel* LBLFILE;

@@ -21,6 +21,7 @@ int main(int argc, char* argv[]) {
     AboutBox = new TAboutBox(FrmMain);
     FrmTuning = new TFrmTuning(FrmMain);
     FrmMain->show();
+    FrmMain->activateWindow();
     const int rc = QApplication::exec();
     delete FrmMain;
     return rc;

@@ -6,7 +6,9 @@
 #include "StringGridModel.h"
 #include "ViewerSettings.h"
 #include "Widgets.h"
+#include "WindowPlace.h"
 
+#include <QEvent>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QMenuBar>
@@ -35,10 +37,10 @@ QLabel* headingLabel(QWidget* parent, const char* name, int x, int y, int pixels
 
 } // namespace
 
-TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent) {
+TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent, MainWindowFlags(true)) {
     initViewerResources();
     setObjectName(QStringLiteral("FrmMain"));
-    setGeometry(-4, -4, 1032, 776);
+    PlaceWindowFrame(this, DesignedFrame);
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSize(8);
     setFont(font);
@@ -62,6 +64,7 @@ void TFrmMain::CreateControls() {
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
     setCentralWidget(client);
+    client->installEventFilter(this);
 
     Image1 = new TImage(client);
     Image1->setObjectName(QStringLiteral("Image1"));
@@ -79,7 +82,7 @@ void TFrmMain::CreateControls() {
 
     SGd = new TStringGrid(client);
     SGd->setObjectName(QStringLiteral("SGd"));
-    SGd->setGeometry(8, 88, 1001, 633);
+    SGd->setGeometry(DesignedGrid);
     QFont gridFont(QStringLiteral("MS Sans Serif"));
     gridFont.setBold(true);
     gridFont.setPointSize(8);
@@ -166,6 +169,23 @@ void TFrmMain::CreateMenu() {
     NHelp->addAction(NAbout);
 }
 
+bool TFrmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Resize && watched == centralWidget())
+        FitGridToWindow();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFrmMain::FitGridToWindow() {
+    // The grid keeps its designed place and width and reaches down to the window's bottom,
+    // with the margin it keeps at the left; a window too small for it gives it scroll bars.
+    const QWidget* client = centralWidget();
+    const int margin = DesignedGrid.left();
+    const int width = std::min(DesignedGrid.width(), client->width() - 2 * margin);
+    const int height = client->height() - DesignedGrid.top() - margin;
+    SGd->setGeometry(DesignedGrid.left(), DesignedGrid.top(), std::max(width, 0),
+                     std::max(height, 0));
+}
+
 StringGridModel& TFrmMain::Cells() const {
     return *SGd->Cells();
 }
@@ -230,7 +250,8 @@ void TFrmMain::SetColumnWidths() {
 }
 
 void TFrmMain::ApplyColumnWidths() {
-    const ScoreSheet::ColumnWidths widths = Sheet().Widths(SGd->width());
+    // Columns keep the widths of the designed grid, whatever room the window gives it.
+    const ScoreSheet::ColumnWidths widths = Sheet().Widths(DesignedGrid.width());
     SGd->SetDefaultColWidth(widths.Default);
     for (const auto& [col, width] : widths.Own)
         SGd->SetColWidth(col, width);

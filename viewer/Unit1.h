@@ -4,6 +4,7 @@
 #include "ProKernel.h"
 
 #include <QMainWindow>
+#include <QRect>
 #include <QString>
 #include <memory>
 #include <vector>
@@ -33,6 +34,10 @@ class TFrmMain : public QMainWindow {
 public:
     explicit TFrmMain(QWidget* parent = nullptr);
     ~TFrmMain() override;
+
+    // The window's outer frame, and the grid within the client area, as designed.
+    static constexpr QRect DesignedFrame{-4, -4, 1032, 776};
+    static constexpr QRect DesignedGrid{8, 88, 1001, 633};
 
     // Controls, named as designed.
     TImage* Image1;
@@ -116,7 +121,11 @@ public slots:
     void SpBTimerClick();
     void TSecTimer();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void FitGridToWindow();
     void CreateControls();
     void CreateMenu();
     void CreateShortcuts();

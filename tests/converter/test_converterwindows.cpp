@@ -89,8 +89,9 @@ void TestConverterWindows::ChooseFiles(const QString& tour, const QString& out) 
     FrmMain->SpBTourFile->click();
     modal_->ThenChooseFile(out);
     FrmMain->SpBOut->click();
-    QCOMPARE(FrmMain->EdtTourFile->text(), tour);
-    QCOMPARE(FrmMain->EdtOutFile->text(), out);
+    // The boxes show the names as the system writes them: backslashes on Windows.
+    QCOMPARE(FrmMain->EdtTourFile->text(), QDir::toNativeSeparators(tour));
+    QCOMPARE(FrmMain->EdtOutFile->text(), QDir::toNativeSeparators(out));
 }
 
 void TestConverterWindows::startUp() {
@@ -114,6 +115,18 @@ void TestConverterWindows::startUp() {
     QVERIFY(!AboutBox->ProgramIcon->pixmap().isNull());
     QVERIFY(FrmMain->EdtTourFile->isReadOnly());
     QVERIFY(FrmMain->EdtOutFile->isReadOnly());
+    // A window of its own, not a tool window: a taskbar button, and activated when shown;
+    // a title bar without buttons, as designed.
+    QCOMPARE(FrmMain->windowType(), Qt::Window);
+    QVERIFY(!FrmMain->windowFlags().testAnyFlags(
+        Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+        Qt::WindowSystemMenuHint));
+    // The designed place is the outer frame's; every control fits in the client area.
+    QVERIFY(QTest::qWaitForWindowExposed(FrmMain));
+    QTRY_COMPARE(FrmMain->frameGeometry(), QRect(397, 293, 283, 186));
+    const QWidget* client = FrmMain->centralWidget();
+    for (const QWidget* control : client->findChildren<QWidget*>())
+        QVERIFY2(client->rect().contains(control->geometry()), qPrintable(control->objectName()));
 }
 
 void TestConverterWindows::storedSeparator_data() {
@@ -164,8 +177,8 @@ void TestConverterWindows::convertCommand() {
     FrmMain->SpBTourFile->click();
     modal_->ThenCancel();
     FrmMain->SpBOut->click();
-    QCOMPARE(FrmMain->EdtTourFile->text(), Path("cup.tour"));
-    QCOMPARE(FrmMain->EdtOutFile->text(), Path("result"));
+    QCOMPARE(FrmMain->EdtTourFile->text(), QDir::toNativeSeparators(Path("cup.tour")));
+    QCOMPARE(FrmMain->EdtOutFile->text(), QDir::toNativeSeparators(Path("result")));
     QCOMPARE(FrmMain->OpenDg->selectedFiles(), QStringList{Path("cup.tour")});
 
     // The separator chosen in the settings window applies to the next conversion, and the
@@ -290,7 +303,8 @@ void TestConverterWindows::settingsFileNotWritable() {
     QCOMPARE(Describe(modal_->Messages().front()),
              Describe(ErrorBox(
                  kPlivex, QStringLiteral("Unable to write to %1")
-                              .arg(QFileInfo(TFrmTun::SettingsFileName()).absoluteFilePath()))));
+                              .arg(QDir::toNativeSeparators(
+                                  QFileInfo(TFrmTun::SettingsFileName()).absoluteFilePath())))));
     // The user is back in the main window, and the choice holds for this run.
     QVERIFY(FrmMain->isVisible());
     QVERIFY(!FrmTun->isVisible());
@@ -318,7 +332,7 @@ void TestConverterWindows::markupInFileNames() {
     FrmMain->SpBConvert->click();
     modal_->ThenChooseFile(folder + QStringLiteral("cup.txt"));
     FrmMain->SpBOut->click();
-    QCOMPARE(FrmMain->EdtOutFile->text(), folder + QStringLiteral("cup.txt"));
+    QCOMPARE(FrmMain->EdtOutFile->text(), QDir::toNativeSeparators(folder + "cup.txt"));
     modal_->Then(paintThenAccept);
     FrmMain->SpBConvert->click();
     QCOMPARE(TextFile::ReadAll(folder + QStringLiteral("cup.txt")), AutumnCupTab);

@@ -3,12 +3,14 @@
 #include "TextFits.h"
 #include "ViewerFixture.h"
 #include "Widgets.h"
+#include "WindowPlace.h"
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScreen>
 #include <QScrollBar>
 #include <QTest>
 
@@ -40,6 +42,8 @@ private slots:
     void scrollBars();
     void fixedCellsStayWhenScrolled_data();
     void fixedCellsStayWhenScrolled();
+    void tableFollowsWindow_data();
+    void tableFollowsWindow();
 };
 
 void TestLayout::defaults() {
@@ -72,7 +76,16 @@ void TestLayout::defaults() {
     QCOMPARE(FormColor, 15780518);
     QVERIFY(SortedOnPoints);
     QVERIFY(VisualSorted);
-    QCOMPARE(w->geometry().size(), QSize(1032, 776));
+    // A window of its own (not a tool window), so that it has a taskbar button and is
+    // activated when shown, with a close button and no minimise or maximise button.
+    QCOMPARE(w->windowType(), Qt::Window);
+    QVERIFY(w->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!w->windowFlags().testAnyFlags(Qt::WindowMinimizeButtonHint |
+                                           Qt::WindowMaximizeButtonHint));
+    // The designed place and size are those of the outer frame, title bar included.
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    QTRY_COMPARE(w->frameGeometry(), QRect(-4, -4, 1032, 776));
 }
 
 void TestLayout::settingsFile_data() {
@@ -310,7 +323,15 @@ std::unique_ptr<TFrmMain> ShownTable(int teams, int wideColumns) {
     if (wideColumns > 0)
         w->SGd->SetDefaultColWidth(wideColumns);
     w->show();
+    // Shown and placed on the screen: the grid has the height the window gives it.
+    if (QTest::qWaitForWindowExposed(w.get()))
+        QCoreApplication::processEvents();
     return w;
+}
+
+// Team rows the grid shows below its header row.
+int RowsInSight(const TStringGrid* grid) {
+    return grid->height() / grid->DefaultRowHeight() - 1;
 }
 
 // The part of a widget's picture at `rect` (in the widget's own pixels).
@@ -337,14 +358,15 @@ void TestLayout::scrollBars_data() {
     QTest::addColumn<int>("teams");
     QTest::addColumn<int>("questions");
     QTest::addColumn<bool>("vertical");
-    // 611 pixels below the header row hold 27 rows of 22 pixels.
-    QTest::newRow("27 teams fit") << 27 << 20 << false;
-    QTest::newRow("28 teams do not") << 28 << 20 << true;
-    QTest::newRow("255 teams, 10 questions") << 255 << 10 << true;
-    QTest::newRow("255 teams, 11 questions") << 255 << 11 << true;
-    QTest::newRow("60 teams, 24 questions") << 60 << 24 << true;
-    QTest::newRow("255 teams, 250 questions") << 255 << 250 << true;
-    QTest::newRow("1 question") << 40 << 1 << true;
+    // 0 and 1 here: as many teams as the grid's height shows, and one more.
+    QTest::addColumn<bool>("beyondSight");
+    QTest::newRow("as many teams as fit") << 0 << 20 << false << true;
+    QTest::newRow("one team more") << 1 << 20 << true << true;
+    QTest::newRow("255 teams, 10 questions") << 255 << 10 << true << false;
+    QTest::newRow("255 teams, 11 questions") << 255 << 11 << true << false;
+    QTest::newRow("60 teams, 24 questions") << 60 << 24 << true << false;
+    QTest::newRow("255 teams, 250 questions") << 255 << 250 << true << false;
+    QTest::newRow("1 question") << 40 << 1 << true << false;
 }
 
 // The vertical bar shows when the teams do not fit; every layout of the table fits its width
@@ -353,6 +375,12 @@ void TestLayout::scrollBars() {
     QFETCH(int, teams);
     QFETCH(int, questions);
     QFETCH(bool, vertical);
+    QFETCH(bool, beyondSight);
+    if (beyondSight) {
+        auto probe = ShownTable(0, 0);
+        QVERIFY(QTest::qWaitForWindowExposed(probe.get()));
+        teams += RowsInSight(probe->SGd);
+    }
     WriteSettings({"[Main]", QStringLiteral("ComAmount=%1").arg(teams),
                    QStringLiteral("AmountQ=%1").arg(questions)});
     auto w = ShownTable(teams, 0);
@@ -360,7 +388,8 @@ void TestLayout::scrollBars() {
     QCOMPARE(w->SGd->verticalScrollBar()->isVisible(), vertical);
     QVERIFY(!w->SGd->horizontalScrollBar()->isVisible());
     QCOMPARE(w->SGd->horizontalScrollBar()->maximum(), 0);
-    QCOMPARE(w->SGd->geometry(), QRect(8, 88, 1001, 633));
+    // The grid reaches down to the window's bottom, less the margin it keeps at the left.
+    QCOMPARE(w->SGd->geometry(), QRect(8, 88, 1001, w->centralWidget()->height() - 96));
     // The model still holds every cell; only the view shows the fixed ones apart.
     QCOMPARE(w->SGd->objectName(), QStringLiteral("SGd"));
     QCOMPARE(w->SGd->model()->rowCount(), teams + 1);
@@ -411,7 +440,7 @@ void TestLayout::fixedCellsStayWhenScrolled() {
     QScrollBar* down = grid->verticalScrollBar();
     QScrollBar* across = grid->horizontalScrollBar();
     QCOMPARE(down->value(), modifiers != Qt::NoModifier ? down->maximum() : 0);
-    QCOMPARE(down->value() > 0, teams > 27 && modifiers != Qt::NoModifier);
+    QCOMPARE(down->value() > 0, teams > RowsInSight(grid) && modifiers != Qt::NoModifier);
     QCOMPARE(across->value() > 0, wideColumns > 0);
     const QRect view = grid->viewport()->geometry();
     const QRect current = grid->visualRect(grid->currentIndex());
@@ -474,6 +503,50 @@ void TestLayout::fixedCellsStayWhenScrolled() {
             QVERIFY2(HasText(Part(shot, QRect(0, y, grid->ColWidth(0) - 1, rowHeight - 1))),
                      qPrintable(QStringLiteral("place of row %1 has no text").arg(r)));
     }
+}
+
+void TestLayout::tableFollowsWindow_data() {
+    QTest::addColumn<int>("screen");
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (int i = 0; i < screens.size(); ++i)
+        QTest::newRow(screens[i]->name().toUtf8().constData()) << i;
+}
+
+// On every screen the window's frame stays within the available area and its title bar on the
+// screen; the picture, labels and timer keep their places, the grid its place, width and
+// columns while it takes the window's height: a scroll bar where the teams do not fit, more
+// teams in sight when the window grows.
+void TestLayout::tableFollowsWindow() {
+    QFETCH(int, screen);
+    QScreen* s = QGuiApplication::screens().at(screen);
+    const int teams = 27;
+    WriteSettings({"[Main]", QStringLiteral("ComAmount=%1").arg(teams)});
+    auto w = NewMainWindow();
+    w->SetAlphaBlend(false);
+    w->setScreen(s);
+    w->move(s->availableGeometry().topLeft()); // on that screen before it is placed
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    const QRect available = s->availableGeometry();
+    QTRY_COMPARE(w->frameGeometry(), FitFrame(TFrmMain::DesignedFrame, available));
+
+    QCOMPARE(w->Image1->geometry(), QRect(16, 8, 97, 73));
+    QCOMPARE(w->Label1->pos(), QPoint(344, 16));
+    QCOMPARE(w->Label2->pos(), QPoint(672, 56));
+    QCOMPARE(w->Label3->pos(), QPoint(820, 72));
+    QCOMPARE(w->GBxTimer->geometry(), QRect(912, 0, 105, 73));
+    const QWidget* client = w->centralWidget();
+    TStringGrid* grid = w->SGd;
+    QCOMPARE(grid->geometry(),
+             QRect(8, 88, std::min(1001, client->width() - 16), client->height() - 96));
+    QCOMPARE(grid->ColWidth(3), 28);
+    QCOMPARE(grid->verticalScrollBar()->isVisible(), RowsInSight(grid) < teams);
+    QCOMPARE(grid->horizontalScrollBar()->isVisible(), grid->width() < 1001);
+
+    const int height = grid->height();
+    w->resize(w->width(), w->height() + 3 * grid->DefaultRowHeight());
+    QTRY_COMPARE(grid->height(), height + 3 * grid->DefaultRowHeight());
+    QCOMPARE(grid->verticalScrollBar()->isVisible(), RowsInSight(grid) < teams);
 }
 
 QTEST_MAIN(TestLayout)

@@ -131,8 +131,9 @@ void TestPlainText::fileNameInErrorBox() {
     FrmTuning->SBSaveExitClick();
     QCOMPARE(modals.Messages().size(), 1u);
     const SeenModal box = modals.Messages()[0];
-    QCOMPARE(Describe(box), Describe(ErrorBox(QCoreApplication::applicationName(),
-                                              "Unable to write to " + SettingsPath())));
+    QCOMPARE(Describe(box),
+             Describe(ErrorBox(QCoreApplication::applicationName(),
+                               "Unable to write to " + QDir::toNativeSeparators(SettingsPath()))));
     QVERIFY(box.plainText);
     QCOMPARE(loads.urls, QStringList());
 }
