@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Windows programs and packs the portable folder into
-# build-win/Tablivo-<version>-Plivex-<version>-Windows-x86_64.zip: both programs, the Qt and
+# build-win/Tablivo-<version>-Plivex-<version>-Windows-x86_64.zip (and the installer beside it,
+# ...-Setup.exe, by scripts/installer-win.sh): both programs, the Qt and
 # MinGW run-time DLLs, the plugins, Qt's Russian texts and qt.conf, in one folder. Every DLL
 # that anything in the folder imports must be in the folder or be a part of Windows.
 set -euo pipefail
@@ -75,3 +76,6 @@ rm -f "$zip"
 echo "Folder contents:"
 (cd "$stage" && find . -type f | sort | sed 's/^\.\//  /')
 ls -l "$zip"
+
+# The installer, from the same folder.
+bash scripts/installer-win.sh "$stage"

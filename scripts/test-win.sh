@@ -41,7 +41,8 @@ export WINEPREFIX=${TABLIVO_WINEPREFIX:-$cache_root/wineprefix}
 export WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 for n in $(seq 90 199); do
     [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp > /dev/null 2>&1 &
+    # At scale 2 this is a 1024 x 768 screen: the designed windows fit it whole.
+    Xvfb ":$n" -screen 0 2048x1536x24 -nolisten tcp > /dev/null 2>&1 &
     xvfb_pid=$!
     sleep 1
     if kill -0 "$xvfb_pid" 2> /dev/null; then
@@ -215,6 +216,61 @@ if [ -n "$shots" ]; then
         fi
     done
 fi
+
+echo "== the installer under Wine (silent)"
+setup=$(ls build-win/Tablivo-*-Windows-x86_64-Setup.exe)
+key='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Tablivo'
+winenv() { wine cmd /c echo "%$1%" 2> /dev/null | tr -d '\r'; }
+inst=$(winepath -u "$(winenv LOCALAPPDATA)\\Programs\\Tablivo")
+menu=$(winepath -u "$(winenv APPDATA)\\Microsoft\\Windows\\Start Menu\\Programs\\Tablivo")
+check() { # what, command...
+    if "${@:2}"; then
+        echo "   ok  $1"
+    else
+        echo "   FAIL $1"
+        failed+=("installer: $1")
+    fi
+}
+packed() { unzip -Z1 "$zip" | grep -v '/$' | sed 's|^[^/]*/||' | sort; }
+present() { (cd "$inst" && find . -type f | sed 's|^\./||' | sort); }
+version=$(sed -n 's/^project(Tablivo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+listed() {
+    wine reg query "$key" 2> /dev/null | tr -d '\r' | grep -q "DisplayName.*Tablivo $version" &&
+        wine reg query "$key" /v UninstallString 2> /dev/null | grep -q 'Uninstall\.exe'
+}
+unlisted() { ! wine reg query "$key" > /dev/null 2>&1; }
+shows() { wait_window "$1" > /dev/null; }
+rm -rf "$inst" "$menu"
+wine reg delete "$key" /f > /dev/null 2>&1 || true
+# Wine's menu builder would put the shortcuts into this machine's own menu.
+WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=" wine "$setup" /S > /dev/null 2>&1 || true
+check "installed into %LOCALAPPDATA%\\Programs\\Tablivo: the .zip's files and the uninstaller" \
+    diff <({ packed; echo Uninstall.exe; } | sort) <(present)
+check "Start menu entries for both programs" test -f "$menu/Tablivo.lnk" -a -f "$menu/Plivex.lnk"
+check "listed under Apps with its version and uninstaller" listed
+for program in Tablivo Plivex; do
+    title=$program
+    [ "$program" = Tablivo ] && title='Tablivo ver. 0.4.3'
+    (cd "$inst" && exec wine "$program.exe" > "$work/installed-$program.log" 2>&1) &
+    pid=$!
+    check "the installed $program.exe shows \"$title\"" shows "$title"
+    wineserver -k 2> /dev/null || true
+    wait "$pid" 2> /dev/null || true
+    wineserver -p 60
+done
+# The user's settings, autosave and a tournament file kept in the folder.
+for f in Tablivo.ini Plivex.ini Temp.tmp cup.tour; do echo "$f" > "$inst/$f"; done
+WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=" \
+    wine "$(winepath -w "$inst/Uninstall.exe")" /S > /dev/null 2>&1 || true
+for _ in $(seq 1 300); do # it runs on from a copy of itself and removes itself last
+    [ -e "$inst/Uninstall.exe" ] || break
+    sleep 0.1
+done
+check "uninstalled: the programs gone, the user's files kept (unattended, it asks nothing)" \
+    diff <(printf '%s\n' Plivex.ini Tablivo.ini Temp.tmp cup.tour) <(present)
+check "uninstalled: no Start menu entries" test ! -e "$menu"
+check "uninstalled: no longer listed under Apps" unlisted
+rm -rf "$inst"
 
 if [ ${#failed[@]} -gt 0 ]; then
     echo "Windows checks failed: ${failed[*]}" >&2
