@@ -3,7 +3,8 @@
 ; can write to: the settings files and the autosave live beside the programs.
 ; Defined by the script: TABLIVO_VERSION, PLIVEX_VERSION, STAGE (the portable folder), FILES
 ; and UNFILES (what to install and remove, listed from that folder), ICON, OUTFILE.
-Unicode true
+; A 64-bit installer for the 64-bit programs (and for a Wine without 32-bit support).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 ManifestDPIAware true
