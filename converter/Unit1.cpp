@@ -96,8 +96,8 @@ void TFrmMain::CreateControls() {
     connect(SpBConvert, &QToolButton::clicked, this, &TFrmMain::SpBConvertClick);
 
     // A thicker frame than designed makes the window larger rather than cut the controls off.
-    client->setMinimumSize(SpBTourFile->geometry().right() + 9,
-                           SpBConvert->geometry().bottom() + 9);
+    client->setMinimumSize(SpBTourFile->geometry().right() + 1,
+                           SpBConvert->geometry().bottom() + 1);
 
     QWidget::setTabOrder(EdtTourFile, EdtOutFile);
     QWidget::setTabOrder(EdtOutFile, SpBTourFile);
