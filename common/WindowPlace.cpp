@@ -80,6 +80,10 @@ private:
         const QRect inner = window_->geometry();
         const QMargins margins(inner.left() - outer.left(), inner.top() - outer.top(),
                                outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        // A window being framed anew (shown again on X11) has no frame for a moment: that
+        // frame is not known, not gone.
+        if (fitted_ && margins.isNull() && !margins_.isNull())
+            return;
         if (fitted_ && margins == margins_) {
             // The frame is as it was: a new size is the user's, and the window stays so.
             if (window_->size() != sized_)
