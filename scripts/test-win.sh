@@ -4,7 +4,8 @@
 # (scripts/package-win.sh), unpacks it into a temporary folder and checks the programs from
 # there: both main windows appear with their captions, and the converted sample tournament,
 # the saved tournament, the autosave and settings files and every message are the same bytes
-# as from the Linux build.
+# as from the Linux build. Last, the installer: installed silently, both installed programs
+# started, uninstalled silently, and what is left checked.
 #   TABLIVO_WIN_SHOTS=<folder>  also saves screenshots of the windows there
 #   TABLIVO_WIN_PACKAGE_ONLY=1  skips the test programs
 #   TABLIVO_WIN_BENCH=1         also runs the benchmarks under Wine and prints their figures
