@@ -260,6 +260,7 @@ for program in Tablivo Plivex; do
     wineserver -p 60
 done
 # The user's settings, autosave and a tournament file kept in the folder.
+mkdir -p "$inst"
 for f in Tablivo.ini Plivex.ini Temp.tmp cup.tour; do echo "$f" > "$inst/$f"; done
 WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=" \
     wine "$(winepath -w "$inst/Uninstall.exe")" /S > /dev/null 2>&1 || true
