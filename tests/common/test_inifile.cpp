@@ -277,7 +277,9 @@ void TestIniFile::writeFailureNamesThePath() {
         ini.UpdateFile();
         QFAIL("no error raised");
     } catch (const EIniFileException& e) {
-        QCOMPARE(e.message(), QStringLiteral("Unable to write to ") + path);
+        // The path as the system writes it: backslashes on Windows.
+        QCOMPARE(e.message(),
+                 QStringLiteral("Unable to write to ") + QDir::toNativeSeparators(path));
     }
 }
 

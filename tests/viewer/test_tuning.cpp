@@ -432,9 +432,10 @@ void TestTuning::unwritableSettingsFile() {
         FrmTuning->SBSaveExitClick();
         QCOMPARE(modals.seen.size(), 2u);
         QCOMPARE(Describe(modals.seen[0]), Describe(kQuestionBox));
-        QCOMPARE(Describe(modals.seen[1]),
-                 Describe(ErrorBox(QCoreApplication::applicationName(),
-                                   "Unable to write to " + SettingsPath())));
+        QCOMPARE(
+            Describe(modals.seen[1]),
+            Describe(ErrorBox(QCoreApplication::applicationName(),
+                              "Unable to write to " + QDir::toNativeSeparators(SettingsPath()))));
         QVERIFY(FrmTuning->isVisible());
         QVERIFY(!FrmMain->isVisible());
         QCOMPARE(FrmMain->Label1->text(), QStringLiteral("ERROR"));
