@@ -3,13 +3,16 @@
 
 #include "Application.h"
 #include "ConverterSettings.h"
+#include "TourFormat.h"
 #include "TourToText.h"
 #include "Unit2.h"
 #include "Unit3.h"
 #include "Widgets.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -35,7 +38,6 @@ QLineEdit* fileBox(QWidget* parent, const char* name, const QRect& geometry) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setGeometry(geometry);
-    e->setReadOnly(true);
     QPalette p = e->palette();
     p.setColor(QPalette::Base, SkyBlue);
     e->setPalette(p);
@@ -48,7 +50,7 @@ QFileDialog* fileDialog(QWidget* parent, const char* name, QFileDialog::AcceptMo
     d->setObjectName(QString::fromLatin1(name));
     d->setOption(QFileDialog::DontUseNativeDialog);
     d->setAcceptMode(mode);
-    // Any name is taken as typed: no extension is added and a missing file is accepted.
+    // A missing file is accepted; the output gets ".txt" when typed without an extension.
     d->setFileMode(QFileDialog::AnyFile);
     d->setOption(QFileDialog::DontConfirmOverwrite);
     d->setNameFilter(filter);
@@ -106,6 +108,7 @@ void TFrmMain::CreateControls() {
                         QStringLiteral("Tour File (.tour) (*.tour)"));
     SaveDg = fileDialog(this, "SaveDg", QFileDialog::AcceptSave,
                         QStringLiteral("Text File (.txt) (*.txt)"));
+    SaveDg->setDefaultSuffix(QStringLiteral("txt"));
 }
 
 void TFrmMain::CreateMenu() {
@@ -130,42 +133,67 @@ void TFrmMain::CreateMenu() {
     MainMenu1->addAction(NAbutPro);
 }
 
-void TFrmMain::ChooseFile(QFileDialog* dialog, QLineEdit* box, QString& name) {
-    if (dialog->exec() == QDialog::Accepted) {
-        const QStringList files = dialog->selectedFiles();
-        if (!files.isEmpty()) {
-            name = files.first();
-            box->setText(name);
-        }
-        return;
+QString TFrmMain::TypedPath(const QLineEdit* box) {
+    return box->text().trimmed();
+}
+
+QString TFrmMain::OutputPath() const {
+    QString path = TypedPath(EdtOutFile);
+    // Typed without an extension, as the dialog would have it.
+    if (!path.isEmpty() && !QFileInfo(path).fileName().contains(u'.'))
+        path += QStringLiteral(".txt");
+    return path;
+}
+
+void TFrmMain::ChooseFile(QFileDialog* dialog, QLineEdit* box) {
+    // The dialog opens where the path in its box points, else in the folder last used.
+    const QString typed = TypedPath(box);
+    const QFileInfo info(typed);
+    if (!typed.isEmpty() && info.absoluteDir().exists()) {
+        dialog->setDirectory(info.absolutePath());
+        dialog->selectFile(info.fileName());
+    } else if (!lastFolder_.isEmpty()) {
+        dialog->setDirectory(lastFolder_);
     }
-    // The dialog proposes the accepted name again, not what was typed before the cancel.
-    if (!name.isEmpty())
-        dialog->selectFile(name);
+    if (dialog->exec() != QDialog::Accepted)
+        return;
+    const QStringList files = dialog->selectedFiles();
+    if (files.isEmpty())
+        return;
+    box->setText(files.first());
+    lastFolder_ = QFileInfo(files.first()).absolutePath();
 }
 
 void TFrmMain::SpBTourFileClick() {
-    Application::Run([this] { ChooseFile(OpenDg, EdtTourFile, tourName_); });
+    Application::Run([this] { ChooseFile(OpenDg, EdtTourFile); });
 }
 
 void TFrmMain::SpBOutClick() {
-    Application::Run([this] { ChooseFile(SaveDg, EdtOutFile, outName_); });
+    Application::Run([this] { ChooseFile(SaveDg, EdtOutFile); });
 }
 
-void TFrmMain::ConvertTourToText(const QString& tour, const QString& out) {
-    ConvertTourFile(tour, out, ConverterSettings::Current().Separator());
+bool TFrmMain::ConvertTourToText(const QString& tour, const QString& out) {
+    // A file cut off early converts only after the operator agrees, as the viewer reads it.
+    return ConvertTourFile(tour, out, ConverterSettings::Current().Separator(),
+                           [](const std::vector<QString>& names, int teams) {
+                               return Application::Ask(
+                                   TourFormat::IncompleteFileText(
+                                       names, teams, QStringLiteral("Конвертировать всё равно?")),
+                                   QStringLiteral("Неполный файл"));
+                           });
 }
 
 void TFrmMain::SpBConvertClick() {
     Application::Run([this] {
         const QString caption = QStringLiteral("Ошибочка вышла");
-        if (EdtTourFile->text().isEmpty() || EdtOutFile->text().isEmpty()) {
+        if (TypedPath(EdtTourFile).isEmpty() || TypedPath(EdtOutFile).isEmpty()) {
             Application::ShowMessage(QStringLiteral("Не заданы входной либо выходной файлы"),
                                      caption);
             return;
         }
         try {
-            ConvertTourToText(tourName_, outName_);
+            if (!ConvertTourToText(TypedPath(EdtTourFile), OutputPath()))
+                return;
         } catch (const ESameFile& e) {
             Application::ShowMessage(e.message(), caption);
             return;
