@@ -155,8 +155,12 @@ void TFrmMain::ChooseFile(QFileDialog* dialog, QLineEdit* box) {
     } else if (!lastFolder_.isEmpty()) {
         dialog->setDirectory(lastFolder_);
     }
-    if (dialog->exec() != QDialog::Accepted)
+    if (dialog->exec() != QDialog::Accepted) {
+        // The dialog proposes the name in the box again, not what was typed before the cancel.
+        if (!typed.isEmpty())
+            dialog->selectFile(typed);
         return;
+    }
     const QStringList files = dialog->selectedFiles();
     if (files.isEmpty())
         return;

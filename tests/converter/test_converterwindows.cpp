@@ -112,8 +112,9 @@ void TestConverterWindows::startUp() {
                              "Panel1",  "ProgramIcon", "ProductName", "Vers",     "OKButton"})
         QVERIFY2(FrmMain->findChild<QObject*>(QString::fromLatin1(name)), name);
     QVERIFY(!AboutBox->ProgramIcon->pixmap().isNull());
-    QVERIFY(FrmMain->EdtTourFile->isReadOnly());
-    QVERIFY(FrmMain->EdtOutFile->isReadOnly());
+    // Paths may be typed in, besides being chosen.
+    QVERIFY(!FrmMain->EdtTourFile->isReadOnly());
+    QVERIFY(!FrmMain->EdtOutFile->isReadOnly());
 }
 
 void TestConverterWindows::storedSeparator_data() {
@@ -148,11 +149,11 @@ void TestConverterWindows::storedSeparator() {
 void TestConverterWindows::convertCommand() {
     StartProgram();
     TextFile::Replace(Path("cup.tour"), AutumnCup);
-    // A name typed without extension is used as typed; an earlier file is replaced.
-    TextFile::Replace(Path("result"), "earlier");
-    ChooseFiles(Path("cup.tour"), Path("result"));
+    // An earlier file is replaced.
+    TextFile::Replace(Path("result.txt"), "earlier");
+    ChooseFiles(Path("cup.tour"), Path("result.txt"));
     FrmMain->SpBConvert->click();
-    QCOMPARE(TextFile::ReadAll(Path("result")), AutumnCupTab);
+    QCOMPARE(TextFile::ReadAll(Path("result.txt")), AutumnCupTab);
     QCOMPARE(modal_->Messages().size(), 1u);
     QCOMPARE(Describe(modal_->Messages().back()), Describe(kConverted));
 
@@ -165,7 +166,7 @@ void TestConverterWindows::convertCommand() {
     modal_->ThenCancel();
     FrmMain->SpBOut->click();
     QCOMPARE(FrmMain->EdtTourFile->text(), Path("cup.tour"));
-    QCOMPARE(FrmMain->EdtOutFile->text(), Path("result"));
+    QCOMPARE(FrmMain->EdtOutFile->text(), Path("result.txt"));
     QCOMPARE(FrmMain->OpenDg->selectedFiles(), QStringList{Path("cup.tour")});
 
     // The separator chosen in the settings window applies to the next conversion, and the
@@ -181,7 +182,7 @@ void TestConverterWindows::convertCommand() {
     QCOMPARE(TextFile::ReadAll(TFrmTun::SettingsFileName()),
              QByteArray("[Main]\r\nTabulate=0\r\n"));
     FrmMain->SpBConvert->click();
-    QCOMPARE(TextFile::ReadAll(Path("result")), AutumnCupSpace);
+    QCOMPARE(TextFile::ReadAll(Path("result.txt")), AutumnCupSpace);
     QCOMPARE(modal_->Messages().size(), 2u);
 
     FrmMain->NTuning->trigger();

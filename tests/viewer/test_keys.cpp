@@ -475,12 +475,14 @@ void TestKeys::commandsCommitAnOpenEditor() {
     QVERIFY(EditorOpen());
     QSignalSpy edits(&FrmMain->Cells(), &StringGridModel::CellEdited);
     ModalHelper modals;
+    // The table changed: commands that drop it ask first whether to save it.
+    if (command == QLatin1String("NLoadClick") || command == QLatin1String("NProdolzClick") ||
+        command == QLatin1String("NRestoreClick") || command == QLatin1String("NExitClick"))
+        modals.ThenPress(QMessageBox::No);
     if (command == QLatin1String("NSaveClick"))
         modals.ThenChooseFile(saved);
     if (command == QLatin1String("NLoadClick") || command == QLatin1String("NProdolzClick"))
         modals.ThenChooseFile(file);
-    if (command == QLatin1String("NRestoreClick"))
-        modals.ThenPress(QMessageBox::Yes);
     if (command == QLatin1String("click"))
         QTest::mouseClick(FrmMain->Image1, Qt::LeftButton);
     else if (command == QLatin1String("F9"))
