@@ -50,7 +50,7 @@ QFileDialog* fileDialog(QWidget* parent, const char* name, QFileDialog::AcceptMo
     d->setObjectName(QString::fromLatin1(name));
     d->setOption(QFileDialog::DontUseNativeDialog);
     d->setAcceptMode(mode);
-    // A missing file is accepted; the output gets ".txt" when typed without an extension.
+    // A missing file is accepted; the output's extension is the window's business.
     d->setFileMode(QFileDialog::AnyFile);
     d->setOption(QFileDialog::DontConfirmOverwrite);
     d->setNameFilter(filter);
@@ -108,7 +108,6 @@ void TFrmMain::CreateControls() {
                         QStringLiteral("Tour File (.tour) (*.tour)"));
     SaveDg = fileDialog(this, "SaveDg", QFileDialog::AcceptSave,
                         QStringLiteral("Text File (.txt) (*.txt)"));
-    SaveDg->setDefaultSuffix(QStringLiteral("txt"));
 }
 
 void TFrmMain::CreateMenu() {
@@ -138,11 +137,15 @@ QString TFrmMain::TypedPath(const QLineEdit* box) {
 }
 
 QString TFrmMain::OutputPath() const {
-    QString path = TypedPath(EdtOutFile);
-    // Typed without an extension, as the dialog would have it.
-    if (!path.isEmpty() && !QFileInfo(path).fileName().contains(u'.'))
-        path += QStringLiteral(".txt");
-    return path;
+    return WithTextExtension(TypedPath(EdtOutFile));
+}
+
+QString TFrmMain::WithTextExtension(const QString& path) {
+    // A file that exists under exactly that name (a device, an earlier output) is meant as named.
+    const QFileInfo info(path);
+    if (path.isEmpty() || info.fileName().contains(u'.') || info.exists())
+        return path;
+    return path + QStringLiteral(".txt");
 }
 
 void TFrmMain::ChooseFile(QFileDialog* dialog, QLineEdit* box) {
@@ -164,7 +167,7 @@ void TFrmMain::ChooseFile(QFileDialog* dialog, QLineEdit* box) {
     const QStringList files = dialog->selectedFiles();
     if (files.isEmpty())
         return;
-    box->setText(files.first());
+    box->setText(box == EdtOutFile ? WithTextExtension(files.first()) : files.first());
     lastFolder_ = QFileInfo(files.first()).absolutePath();
 }
 

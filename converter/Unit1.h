@@ -54,6 +54,8 @@ private:
     static QString TypedPath(const QLineEdit* box);
     // The output name in its box, ".txt" added when it has no extension.
     QString OutputPath() const;
+    // `path` with ".txt" when its name has no extension and no file has exactly that name.
+    static QString WithTextExtension(const QString& path);
 
     QString lastFolder_; // where either dialog last accepted a file
 };

@@ -62,8 +62,9 @@ void TestConverterInput::typedPaths_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
     QTest::newRow("no extension") << "result" << "result.txt";
+    // A file of exactly that name is taken as named, as a chosen file always was.
+    QTest::newRow("existing file without extension") << "existing" << "existing";
     QTest::newRow("with extension") << "result.csv" << "result.csv";
-    QTest::newRow("blanks around") << "  result.txt " << "result.txt";
     QTest::newRow("in a folder with a dot") << "out.d/result" << "out.d/result.txt";
 }
 
@@ -71,10 +72,12 @@ void TestConverterInput::typedPaths() {
     QFETCH(QString, typed);
     QFETCH(QString, written);
     QVERIFY(QDir(dir_->path()).mkpath(QStringLiteral("out.d")));
+    TextFile::Replace(Path("existing"), "earlier");
     TextFile::Replace(Path("cup.tour"), AutumnCup);
     ModalHelper modals;
-    Type(FrmMain->EdtTourFile, Path("cup.tour"));
-    Type(FrmMain->EdtOutFile, dir_->path() + u'/' + typed);
+    // Blanks around a typed path are no part of it.
+    Type(FrmMain->EdtTourFile, Path("cup.tour") + u' ');
+    Type(FrmMain->EdtOutFile, QStringLiteral("  ") + dir_->path() + u'/' + typed + u' ');
     FrmMain->SpBConvert->click();
     QCOMPARE(DescribeAll(modals.seen), QStringList{Describe(Converted)});
     QCOMPARE(TextFile::ReadAll(Path(written)), AutumnCupTab);
@@ -97,14 +100,14 @@ void TestConverterInput::dialogsOpenInTheFolderLastUsed() {
     FrmMain->SpBOut->click();
     QCOMPARE(opened, games);
 
-    Type(FrmMain->EdtOutFile, Path("typed") + "/x.txt");
+    Type(FrmMain->EdtTourFile, Path("typed") + "/x.tour");
     modals.Then([&opened](QWidget* w) {
         opened = static_cast<QFileDialog*>(w)->directory().canonicalPath();
         static_cast<QDialog*>(w)->reject();
     });
-    FrmMain->SpBOut->click();
+    FrmMain->SpBTourFile->click();
     QCOMPARE(opened, QDir(Path("typed")).canonicalPath());
-    QCOMPARE(FrmMain->EdtOutFile->text(), Path("typed") + "/x.txt");
+    QCOMPARE(FrmMain->EdtTourFile->text(), Path("typed") + "/x.tour");
 }
 
 void TestConverterInput::cutOffFileAsksFirst_data() {

@@ -149,11 +149,11 @@ void TestConverterWindows::storedSeparator() {
 void TestConverterWindows::convertCommand() {
     StartProgram();
     TextFile::Replace(Path("cup.tour"), AutumnCup);
-    // An earlier file is replaced.
-    TextFile::Replace(Path("result.txt"), "earlier");
-    ChooseFiles(Path("cup.tour"), Path("result.txt"));
+    // An earlier file of exactly the name typed is replaced, extension or not.
+    TextFile::Replace(Path("result"), "earlier");
+    ChooseFiles(Path("cup.tour"), Path("result"));
     FrmMain->SpBConvert->click();
-    QCOMPARE(TextFile::ReadAll(Path("result.txt")), AutumnCupTab);
+    QCOMPARE(TextFile::ReadAll(Path("result")), AutumnCupTab);
     QCOMPARE(modal_->Messages().size(), 1u);
     QCOMPARE(Describe(modal_->Messages().back()), Describe(kConverted));
 
@@ -166,7 +166,7 @@ void TestConverterWindows::convertCommand() {
     modal_->ThenCancel();
     FrmMain->SpBOut->click();
     QCOMPARE(FrmMain->EdtTourFile->text(), Path("cup.tour"));
-    QCOMPARE(FrmMain->EdtOutFile->text(), Path("result.txt"));
+    QCOMPARE(FrmMain->EdtOutFile->text(), Path("result"));
     QCOMPARE(FrmMain->OpenDg->selectedFiles(), QStringList{Path("cup.tour")});
 
     // The separator chosen in the settings window applies to the next conversion, and the
@@ -182,7 +182,7 @@ void TestConverterWindows::convertCommand() {
     QCOMPARE(TextFile::ReadAll(TFrmTun::SettingsFileName()),
              QByteArray("[Main]\r\nTabulate=0\r\n"));
     FrmMain->SpBConvert->click();
-    QCOMPARE(TextFile::ReadAll(Path("result.txt")), AutumnCupSpace);
+    QCOMPARE(TextFile::ReadAll(Path("result")), AutumnCupSpace);
     QCOMPARE(modal_->Messages().size(), 2u);
 
     FrmMain->NTuning->trigger();

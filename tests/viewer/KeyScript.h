@@ -14,34 +14,34 @@
 // The offscreen platform gives the window no activation back after a modal dialog, as a desktop
 // does; shortcuts need it.
 inline QWidget* FocusedWidget() {
-    QWidget* window = FrmTuning && FrmTuning->isVisible() ? static_cast<QWidget*>(FrmTuning)
-                                                           : static_cast<QWidget*>(FrmMain);
-    if (!QApplication::activeWindow() && window->isVisible()) {
-        window->activateWindow();
-        if (!QTest::qWaitForWindowActive(window))
-            qWarning("window not active");
+    if (!QApplication::activeWindow() && FrmMain->isVisible()) {
+        FrmMain->activateWindow();
+        if (!QTest::qWaitForWindowActive(FrmMain))
+            qWarning("main window not active");
     }
     QWidget* w = QApplication::focusWidget();
     return w ? w : FrmMain->SGd;
 }
 
-// "<Key>" (a QKeySequence, "<Key>*3" repeats it) or plain text, one character at a time.
-inline void TypeKeys(const QString& script) {
+// "<Key>" (a QKeySequence, "<Key>*3" repeats it) or plain text, one character at a time, into
+// `to` or else whatever has the focus (the offscreen platform activates no tool window, such as
+// the settings window: its boxes are named).
+inline void TypeKeys(const QString& script, QWidget* to = nullptr) {
     static const QRegularExpression token(QStringLiteral("<([^>]+)>(?:\\*(\\d+))?|(.)"));
     auto it = token.globalMatch(script);
     while (it.hasNext()) {
         const auto m = it.next();
         if (m.hasCaptured(3)) {
             const QChar ch = m.captured(3)[0];
-            QTest::sendKeyEvent(QTest::Click, FocusedWidget(), Qt::Key(ch.toUpper().unicode()),
-                                QString(ch), Qt::NoModifier);
+            QTest::sendKeyEvent(QTest::Click, to ? to : FocusedWidget(),
+                                Qt::Key(ch.toUpper().unicode()), QString(ch), Qt::NoModifier);
             continue;
         }
         const QKeySequence seq = QKeySequence::fromString(m.captured(1));
         QVERIFY2(!seq.isEmpty(), qPrintable(m.captured(1)));
         const int times = m.hasCaptured(2) ? m.captured(2).toInt() : 1;
         for (int i = 0; i < times; ++i)
-            QTest::keyClick(FocusedWidget(), seq[0].key(), seq[0].keyboardModifiers());
+            QTest::keyClick(to ? to : FocusedWidget(), seq[0].key(), seq[0].keyboardModifiers());
     }
 }
 

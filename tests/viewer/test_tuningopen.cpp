@@ -72,11 +72,11 @@ private slots:
 void TestTuningOpen::discardedEditsDoNotComeBack() {
     GameWindow w(Settings);
     Open();
-    FrmTuning->LENameTour->setFocus();
-    TypeKeys("<Ctrl+A>Черновик");
+    TypeKeys("<Ctrl+A>Черновик", FrmTuning->LENameTour);
     FrmTuning->RBRat->click();
-    FrmTuning->LEColCom->setFocus();
-    TypeKeys("<Up>*2");
+    TypeKeys("<Up>*2", FrmTuning->LEColCom);
+    QCOMPARE(FrmTuning->LENameTour->text(), QStringLiteral("Черновик"));
+    QCOMPARE(FrmTuning->LEColCom->text(), QStringLiteral("5"));
     QTest::mouseClick(FrmTuning->SpBVithoutSaving, Qt::LeftButton);
 
     Open();
@@ -126,8 +126,7 @@ void TestTuningOpen::renamingKeepsALoadedTable() {
     modals.seen.clear();
     Open();
     QCOMPARE(FrmTuning->LEAmountQ->text(), QStringLiteral("24"));
-    FrmTuning->LENameTour->setFocus();
-    TypeKeys("<Ctrl+A>Новое имя");
+    TypeKeys("<Ctrl+A>Новое имя", FrmTuning->LENameTour);
     QTest::mouseClick(FrmTuning->SBSaveExit, Qt::LeftButton);
     QVERIFY2(modals.seen.empty(), qPrintable(DescribeAll(modals.seen).join(u'\n')));
     QCOMPARE(ProKernel.QuestionCount, quint8(30));
@@ -139,8 +138,7 @@ void TestTuningOpen::renamingKeepsALoadedTable() {
 
     // Moving the arrows is a change of the count, and the warning comes.
     Open();
-    FrmTuning->LEAmountQ->setFocus();
-    TypeKeys("<Down>");
+    TypeKeys("<Down>", FrmTuning->LEAmountQ);
     modals.ThenPress(QMessageBox::No);
     QTest::mouseClick(FrmTuning->SBSaveExit, Qt::LeftButton);
     QCOMPARE(modals.seen.size(), 1u);
@@ -194,8 +192,7 @@ void TestTuningOpen::countKeys() {
     GameWindow w(Settings);
     Open();
     auto* edit = FrmTuning->findChild<QLineEdit*>(box);
-    edit->setFocus();
-    TypeKeys(keys);
+    TypeKeys(keys, edit);
     QCOMPARE(edit->text(), shown);
     QTest::mouseClick(FrmTuning->SpBVithoutSaving, Qt::LeftButton);
 }
