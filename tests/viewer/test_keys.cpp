@@ -324,6 +324,7 @@ void TestKeys::historyStartsAnew() {
         FrmMain->NTunings->trigger();
         QTest::mouseClick(FrmTuning->SBSaveExit, Qt::LeftButton);
     } else {
+        modals.ThenPress(QMessageBox::No); // not saving the changed table
         modals.ThenChooseFile(file);
         (command == QLatin1String("load") ? FrmMain->NLoad : FrmMain->NProdolz)->trigger();
     }
@@ -369,6 +370,7 @@ void TestKeys::shortcuts() {
     SetCurrent(2, 1);
     Keys("Q");
     QVERIFY(EditorOpen());
+    modals.ThenPress(QMessageBox::No); // the typed name changed the table: not saved
     modals.Then(record);
     Keys("<Ctrl+O>");
     QCOMPARE(dialogs, (QStringList{"SaveDlg", "OpenDlg"}));
