@@ -91,8 +91,8 @@ int main(int argc, char* argv[]) {
     QObject::connect(&typing, &QTimer::timeout, [&] {
         const int r = 1 + key % 255;
         const int c = 3 + key % 250;
-        window.Cells().setData(window.Cells().index(r, c), key % 2 ? QString() : QStringLiteral("+"),
-                               Qt::EditRole);
+        window.Cells().setData(window.Cells().index(r, c),
+                               key % 2 ? QString() : QStringLiteral("+"), Qt::EditRole);
         ++key;
         if (burst.elapsed() >= 5000) {
             typing.stop();

@@ -114,9 +114,8 @@ bool ConvertTourFile(const QString& tourPath, const QString& outPath, char separ
             names.reserve(missing.size());
             for (const QByteArray& name : missing)
                 names.push_back(CodePage::Decode(name));
-            const int teams = TourFormat::Count(
-                tour.Integer(tour.Section(TourFormat::TournamentSection),
-                             TourFormat::Key::ComAmount, 0));
+            const int teams = TourFormat::Count(tour.Integer(
+                tour.Section(TourFormat::TournamentSection), TourFormat::Key::ComAmount, 0));
             if (!goOn(names, teams))
                 return false;
         }

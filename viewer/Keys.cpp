@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QToolButton>
 
-
 void TFrmMain::CreateShortcuts() {
     // Delete and paste keep to the number, team and question columns: the place column is
     // the grid's own and the sums are the compute command's.

@@ -61,11 +61,15 @@ private:
 void TestConverterInput::typedPaths_data() {
     QTest::addColumn<QString>("typed");
     QTest::addColumn<QString>("written");
-    QTest::newRow("no extension") << "result" << "result.txt";
+    QTest::newRow("no extension") << "result"
+                                  << "result.txt";
     // A file of exactly that name is taken as named, as a chosen file always was.
-    QTest::newRow("existing file without extension") << "existing" << "existing";
-    QTest::newRow("with extension") << "result.csv" << "result.csv";
-    QTest::newRow("in a folder with a dot") << "out.d/result" << "out.d/result.txt";
+    QTest::newRow("existing file without extension") << "existing"
+                                                     << "existing";
+    QTest::newRow("with extension") << "result.csv"
+                                    << "result.csv";
+    QTest::newRow("in a folder with a dot") << "out.d/result"
+                                            << "out.d/result.txt";
 }
 
 void TestConverterInput::typedPaths() {

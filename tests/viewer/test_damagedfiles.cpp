@@ -53,8 +53,8 @@ void TestDamagedFiles::reading_data() {
     QTest::addColumn<QList<int>>("withoutSection");
     QTest::addColumn<QStringList>("numbers");
     const QStringList four{"Сова", "Ёжики", "Кот учёный", "Лис"};
-    QTest::newRow("complete") << Fixture("complete.tour") << "Кубок города" << four
-                              << QList<int>{} << QStringList{"11", "12", "13", "14"};
+    QTest::newRow("complete") << Fixture("complete.tour") << "Кубок города" << four << QList<int>{}
+                              << QStringList{"11", "12", "13", "14"};
     // Cut inside the second team's section: it keeps its marks, its number is gone, and the
     // two teams after it have no section at all.
     QTest::newRow("cut off") << Fixture("truncated.tour") << "Кубок города" << four

@@ -52,10 +52,18 @@ void TestFindTeam::find_data() {
     QTest::addColumn<QString>("cell"); // the current cell afterwards: column, number of the team
     QTest::addColumn<QString>("typed");
     // A team's number first, before the names that hold it.
-    QTest::newRow("number") << "<Ctrl+F>137<Enter>" << "7,137" << "+";
-    QTest::newRow("Ctrl+G") << "<Ctrl+G>137<Enter>" << "7,137" << "+";
-    QTest::newRow("part of a name, any case") << "<Ctrl+F>сОв<Enter>" << "7,owl" << "+";
-    QTest::newRow("Esc closes, the cell stays") << "<Ctrl+F>137<Esc>" << "7,start" << "+";
+    QTest::newRow("number") << "<Ctrl+F>137<Enter>"
+                            << "7,137"
+                            << "+";
+    QTest::newRow("Ctrl+G") << "<Ctrl+G>137<Enter>"
+                            << "7,137"
+                            << "+";
+    QTest::newRow("part of a name, any case") << "<Ctrl+F>сОв<Enter>"
+                                              << "7,owl"
+                                              << "+";
+    QTest::newRow("Esc closes, the cell stays") << "<Ctrl+F>137<Esc>"
+                                                << "7,start"
+                                                << "+";
 }
 
 void TestFindTeam::find() {

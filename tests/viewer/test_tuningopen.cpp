@@ -173,16 +173,33 @@ void TestTuningOpen::countKeys_data() {
     QTest::addColumn<QString>("box");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("teams, page up") << "LEColCom" << "<PgUp>" << "13";
-    QTest::newRow("teams, 60 in six page presses")
-        << "LEColCom" << "<PgUp>*6<Down>*3" << "60";
-    QTest::newRow("teams, page down stops at 1") << "LEColCom" << "<PgDown>" << "1";
-    QTest::newRow("teams, end") << "LEColCom" << "<End>" << "255";
-    QTest::newRow("teams, page up stops at 255") << "LEColCom" << "<End><PgUp>" << "255";
-    QTest::newRow("teams, home") << "LEColCom" << "<End><Home>" << "1";
-    QTest::newRow("questions, page up stops at 24") << "LEAmountQ" << "<PgUp>*2" << "24";
-    QTest::newRow("questions, home") << "LEAmountQ" << "<Up><Home>" << "10";
-    QTest::newRow("questions, end") << "LEAmountQ" << "<End>" << "24";
+    QTest::newRow("teams, page up") << "LEColCom"
+                                    << "<PgUp>"
+                                    << "13";
+    QTest::newRow("teams, 60 in six page presses") << "LEColCom"
+                                                   << "<PgUp>*6<Down>*3"
+                                                   << "60";
+    QTest::newRow("teams, page down stops at 1") << "LEColCom"
+                                                 << "<PgDown>"
+                                                 << "1";
+    QTest::newRow("teams, end") << "LEColCom"
+                                << "<End>"
+                                << "255";
+    QTest::newRow("teams, page up stops at 255") << "LEColCom"
+                                                 << "<End><PgUp>"
+                                                 << "255";
+    QTest::newRow("teams, home") << "LEColCom"
+                                 << "<End><Home>"
+                                 << "1";
+    QTest::newRow("questions, page up stops at 24") << "LEAmountQ"
+                                                    << "<PgUp>*2"
+                                                    << "24";
+    QTest::newRow("questions, home") << "LEAmountQ"
+                                     << "<Up><Home>"
+                                     << "10";
+    QTest::newRow("questions, end") << "LEAmountQ"
+                                    << "<End>"
+                                    << "24";
 }
 
 void TestTuningOpen::countKeys() {

@@ -23,8 +23,8 @@ const SeenModal SaveQuestion{QStringLiteral("QMessageBox"), QStringLiteral("Tabl
                              QMessageBox::Question, 3};
 const SeenModal ReadDone = NoteBox(QStringLiteral("Хорошая новость"),
                                    QStringLiteral("Чтение результатов произведено успешно"));
-const SeenModal SaveDone = NoteBox(QStringLiteral("Хорошая новость"),
-                                   QStringLiteral("Сохранение произведено успешно"));
+const SeenModal SaveDone =
+    NoteBox(QStringLiteral("Хорошая новость"), QStringLiteral("Сохранение произведено успешно"));
 
 // Three teams with a mark each, named from `first` on.
 QByteArray TourBytes(char first) {
@@ -212,8 +212,8 @@ void TestUnsaved::saveAsksBeforeReplacingAnotherFile() {
     LoadFirstTour(modals);
     const QByteArray before = TextFile::ReadAll(Path("x.tour"));
     auto replaceQuestion = [](const SeenModal& m) {
-        return m.className == "QMessageBox" && m.icon == QMessageBox::Question &&
-               m.buttons == 2 && m.text.contains(QStringLiteral("x.tour"));
+        return m.className == "QMessageBox" && m.icon == QMessageBox::Question && m.buttons == 2 &&
+               m.text.contains(QStringLiteral("x.tour"));
     };
 
     // Onto the loaded file: no question.
@@ -221,8 +221,8 @@ void TestUnsaved::saveAsksBeforeReplacingAnotherFile() {
     TypeKeys("+<Enter>");
     modals.ThenChooseFile(Path("a.tour"));
     TypeKeys("<Ctrl+S>");
-    QCOMPARE(DescribeAll(modals.seen), (QStringList{Describe(FileDialog("SaveDlg", "Save As")),
-                                                    Describe(SaveDone)}));
+    QCOMPARE(DescribeAll(modals.seen),
+             (QStringList{Describe(FileDialog("SaveDlg", "Save As")), Describe(SaveDone)}));
     QVERIFY(TextFile::ReadAll(Path("a.tour")).contains("[B]\r\n1=0\r\n2=1\r\n3=1\r\n"));
 
     // Onto another file: No keeps the dialog open and the file as it was.
@@ -234,8 +234,8 @@ void TestUnsaved::saveAsksBeforeReplacingAnotherFile() {
     QCOMPARE(modals.seen.size(), 4u);
     QVERIFY2(replaceQuestion(modals.seen[1]), qPrintable(Describe(modals.seen[1])));
     QCOMPARE(Describe(modals.seen[2]), Describe(FileDialog("SaveDlg", "Save As")));
-    QCOMPARE(Describe(modals.seen[3]), Describe(NoteBox("Отклонено пользователем",
-                                                        "Сохранение не произведено")));
+    QCOMPARE(Describe(modals.seen[3]),
+             Describe(NoteBox("Отклонено пользователем", "Сохранение не произведено")));
     QCOMPARE(TextFile::ReadAll(Path("x.tour")), before);
 
     // Yes replaces it, and it becomes the file saved again without a question.
