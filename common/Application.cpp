@@ -79,4 +79,18 @@ bool Ask(const QString& text, const QString& caption) {
     return box.clickedButton() == box.button(QMessageBox::Yes);
 }
 
+Choice AskYesNoCancel(const QString& text, const QString& caption) {
+    QMessageBox box(QMessageBox::Question, caption, text,
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+                    QApplication::activeWindow());
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::Cancel);
+    execPlain(box);
+    if (box.clickedButton() == box.button(QMessageBox::Yes))
+        return Choice::Yes;
+    if (box.clickedButton() == box.button(QMessageBox::No))
+        return Choice::No;
+    return Choice::Cancel;
+}
+
 } // namespace Application

@@ -40,4 +40,8 @@ void Start(QApplication& app, const QString& title);
 // A modal question with Yes and No buttons, No the default and Escape; true for Yes.
 bool Ask(const QString& text, const QString& caption);
 
+// A modal question with Yes, No and Cancel buttons, Yes the default, Escape for Cancel.
+enum class Choice { Yes, No, Cancel };
+Choice AskYesNoCancel(const QString& text, const QString& caption);
+
 } // namespace Application

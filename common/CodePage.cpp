@@ -2,6 +2,8 @@
 // converter that a Qt built without ICU (as for Windows) does not have.
 #include "CodePage.h"
 
+#include <QStringDecoder>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -49,6 +51,22 @@ const Tables& tables() {
     return t;
 }
 
+bool russianLetter(char16_t u) {
+    return (u >= 0x0410 && u <= 0x044F) || u == 0x0401 || u == 0x0451;
+}
+
+// The same letters as Windows-1251 bytes: А..я, Ё, ё.
+bool russianLetterByte(char b) {
+    const auto u = static_cast<unsigned char>(b);
+    return u >= 0xC0 || u == 0xA8 || u == 0xB8;
+}
+
+bool isContinuation(char b) {
+    return (static_cast<unsigned char>(b) & 0xC0) == 0x80;
+}
+
+constexpr QByteArrayView Bom = "\xEF\xBB\xBF";
+
 } // namespace
 
 namespace CodePage {
@@ -93,6 +111,49 @@ bool CanHold(QStringView text) {
         if (t.byteFor(ch) < 0)
             return false;
     return true;
+}
+
+bool IsUtf8Text(QByteArrayView bytes) {
+    if (bytes.startsWith(Bom))
+        return true;
+    const auto high = std::find_if(bytes.begin(), bytes.end(),
+                                   [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (high == bytes.end())
+        return false; // ASCII reads alike either way
+    const auto& t = tables();
+    qint64 utf8Pairs = 0;
+    bool afterLetter = false;
+    // In pieces cut between characters, so that a large file is never decoded whole here.
+    constexpr qsizetype piece = 64 * 1024;
+    for (qsizetype at = 0; at < bytes.size();) {
+        qsizetype end = std::min(bytes.size(), at + piece);
+        for (int i = 0; i < 3 && end < bytes.size() && isContinuation(bytes[end]); ++i)
+            ++end;
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        const QString text = decoder.decode(bytes.sliced(at, end - at));
+        if (decoder.hasError())
+            return false;
+        for (const QChar ch : text) {
+            if (t.byteFor(ch) < 0)
+                return false;
+            const bool letter = russianLetter(ch.unicode());
+            utf8Pairs += letter && afterLetter;
+            afterLetter = letter;
+        }
+        at = end;
+    }
+    qint64 codePagePairs = 0;
+    for (qsizetype i = 1; i < bytes.size(); ++i)
+        codePagePairs += russianLetterByte(bytes[i - 1]) && russianLetterByte(bytes[i]);
+    return utf8Pairs > codePagePairs;
+}
+
+QByteArray FromUtf8(QByteArrayView bytes) {
+    if (bytes.startsWith(Bom))
+        bytes = bytes.sliced(Bom.size());
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = decoder.decode(bytes);
+    return Encode(text);
 }
 
 } // namespace CodePage

@@ -22,4 +22,15 @@ int ByteOf(QChar ch);
 // True when every character of `text` has a byte in the code page.
 bool CanHold(QStringView text);
 
+// Whether a file's bytes are UTF-8 text rather than Windows-1251: true when they begin with the
+// UTF-8 byte-order mark, or when they are valid UTF-8 with characters beyond ASCII that the code
+// page can all hold and that read as more Russian words in UTF-8 than in the code page (more
+// pairs of adjacent Russian letters). Windows-1251 text is almost never valid UTF-8; when it is,
+// it reads as single letters between signs, and a tie keeps the code page.
+bool IsUtf8Text(QByteArrayView bytes);
+
+// UTF-8 bytes (a byte-order mark dropped) as Windows-1251; characters the code page cannot hold
+// become '?', invalid sequences too.
+QByteArray FromUtf8(QByteArrayView bytes);
+
 } // namespace CodePage

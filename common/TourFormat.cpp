@@ -6,6 +6,7 @@
 #include <QChar>
 #include <QHash>
 #include <QHashSeed>
+#include <QStringList>
 #include <algorithm>
 #include <bitset>
 #include <cstring>
@@ -643,7 +644,48 @@ QByteArray Write(const TourData& tour) {
     return Writer(tour, teams).Bytes();
 }
 
-ReadStatus Read(QByteArrayView bytes, ReadPart part, TourData& out) {
+QByteArrayView InCodePage(QByteArrayView bytes, QByteArray& kept) {
+    if (!CodePage::IsUtf8Text(bytes))
+        return bytes;
+    kept = CodePage::FromUtf8(bytes);
+    return kept;
+}
+
+std::vector<QByteArray> TeamsWithoutSection(const Index& file) {
+    const int tournament = file.Section(TournamentSection);
+    const int commands = file.Section(CommandsSection);
+    const int teams = Count(file.Integer(tournament, Key::ComAmount, 0));
+    std::vector<QByteArray> names;
+    for (int r = 1; r <= teams; ++r) {
+        const QByteArrayView name = file.Value(commands, r, Missing);
+        if (file.Section(name) < 0)
+            names.emplace_back(name.toByteArray());
+    }
+    return names;
+}
+
+QString IncompleteFileText(const std::vector<QString>& names, int teamCount,
+                           const QString& question) {
+    const auto missing = static_cast<qsizetype>(names.size());
+    // "у 1 команды", "у 21 команды", but "у 11 команд", "у 35 команд".
+    const bool one = missing % 10 == 1 && missing % 100 != 11;
+    constexpr qsizetype shown = 5;
+    QStringList listed;
+    for (qsizetype i = 0; i < missing && i < shown; ++i)
+        listed << names[std::size_t(i)];
+    QString list = listed.join(QStringLiteral(", "));
+    if (missing > shown)
+        list += QStringLiteral(" и ещё %1").arg(missing - shown);
+    return QStringLiteral("Файл неполон: у %1 %2 из %3 нет результатов (%4). %5")
+        .arg(missing)
+        .arg(one ? QStringLiteral("команды") : QStringLiteral("команд"))
+        .arg(teamCount)
+        .arg(list, question);
+}
+
+ReadStatus Read(QByteArrayView raw, ReadPart part, TourData& out) {
+    QByteArray converted;
+    const QByteArrayView bytes = InCodePage(raw, converted);
     const Index file(bytes);
     const int fileSection = file.Section(FileSection);
     const qint32 version = file.Integer(fileSection, Key::FileVersion, 0);
@@ -667,6 +709,8 @@ ReadStatus Read(QByteArrayView bytes, ReadPart part, TourData& out) {
         const QByteArrayView name = file.Value(commands, r, Missing);
         t.Name = decode(name);
         const int section = file.Section(name);
+        if (section < 0)
+            out.TeamsWithoutSection.push_back(r);
         t.Number = decode(file.Value(section, Key::Number, Missing));
         t.Amount = decode(file.Value(section, Key::Amount, Missing));
         t.AllAmount = decode(file.Value(section, Key::AllAmount, Missing));

@@ -26,6 +26,8 @@ struct TourData {
     quint8 TeamCount = 0;
     quint8 QuestionCount = 0;
     std::vector<TourTeam> Teams; // TeamCount entries, in table order
+    // Rows (from 1) whose team has no section of its own: what a file cut off early shows.
+    std::vector<int> TeamsWithoutSection;
 };
 
 namespace TourFormat {
@@ -179,9 +181,21 @@ QByteArray Write(const TourData& tour);
 
 enum class ReadStatus { Read, BadVersion, BadQuestionCount };
 // Whole: everything a Load takes. TeamsOnly: what a Continue takes (no question count, no
-// marks). Any bytes at all are accepted; missing keys give "ERROR" and 0 counts.
+// marks). Any bytes at all are accepted; missing keys give "ERROR" and 0 counts. UTF-8 bytes
+// (CodePage::IsUtf8Text) are read as their Windows-1251 form.
 enum class ReadPart { Whole, TeamsOnly };
 ReadStatus Read(QByteArrayView bytes, ReadPart part, TourData& out);
+
+// The bytes readers index: Windows-1251 as they are, UTF-8 converted into `kept`.
+QByteArrayView InCodePage(QByteArrayView bytes, QByteArray& kept);
+
+// The names of the teams listed in "Commands" that have no section of their own, in row order.
+std::vector<QByteArray> TeamsWithoutSection(const Index& file);
+
+// The question asked before a file with teams without sections is read: how many of how many
+// teams lack results, the first few names, then `question`.
+QString IncompleteFileText(const std::vector<QString>& names, int teamCount,
+                           const QString& question);
 
 // The total a team carries into the next tour: its stored total ("AllAmount"), or 0 when
 // that is no whole number.

@@ -139,7 +139,14 @@ protected:
                               : QLineF(0, e, t, e).translated(0.5, 0.5));
     }
 
-    void mousePressEvent(QMouseEvent* event) override { event->accept(); }
+    void mousePressEvent(QMouseEvent* event) override {
+        event->accept();
+        if (orientation() == Qt::Vertical && event->button() == Qt::LeftButton) {
+            const int row = logicalIndexAt(event->position().toPoint());
+            if (row >= 0)
+                emit grid_->FixedColumnPressed(row);
+        }
+    }
     void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
     void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
@@ -562,13 +569,45 @@ void TUpDown::Show() {
 
 bool TUpDown::eventFilter(QObject* watched, QEvent* event) {
     if (watched == associate_ && event->type() == QEvent::KeyPress) {
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Up || key == Qt::Key_Down) {
-            SetPosition(position_ + (key == Qt::Key_Up ? 1 : -1));
+        // Arrows step by one, the page keys by ten, Home and End go to the ends of the range.
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Up:
+            SetPosition(position_ + 1);
             return true;
+        case Qt::Key_Down:
+            SetPosition(position_ - 1);
+            return true;
+        case Qt::Key_PageUp:
+            SetPosition(position_ + PageStep);
+            return true;
+        case Qt::Key_PageDown:
+            SetPosition(position_ - PageStep);
+            return true;
+        case Qt::Key_Home:
+            SetPosition(min_);
+            return true;
+        case Qt::Key_End:
+            SetPosition(max_);
+            return true;
+        default:
+            break;
         }
     }
+    if (watched == associate_ && event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent*>(event));
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
+}
+
+void TUpDown::wheelEvent(QWheelEvent* event) {
+    // One step a notch; a touchpad's small deltas add up to notches.
+    wheelDelta_ += event->angleDelta().y();
+    const int steps = wheelDelta_ / QWheelEvent::DefaultDeltasPerStep;
+    wheelDelta_ -= steps * QWheelEvent::DefaultDeltasPerStep;
+    if (steps != 0)
+        SetPosition(position_ + steps);
+    event->accept();
 }
 
 TGauge::TGauge(QWidget* parent) : QWidget(parent) {}

@@ -58,6 +58,10 @@ public:
     void PaintFixedCell(QPainter& painter, const QRect& rect, int col, int row) const;
     QPen GridPen() const;
 
+signals:
+    // A mouse press on the fixed cell of `row` in column 0; the current cell stays.
+    void FixedColumnPressed(int row);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void updateGeometries() override;
@@ -87,6 +91,7 @@ private:
 };
 
 // Up-down arrows bound to a read-only box that shows their position at once. No wrap-around.
+// The box takes the arrow, page, Home and End keys and the mouse wheel, as the arrows do.
 class TUpDown : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int Position READ Position WRITE SetPosition NOTIFY PositionChanged)
@@ -99,6 +104,7 @@ public:
     int Min() const { return min_; }
     int Max() const { return max_; }
     void SetPosition(int position); // clamped to Min..Max
+    static constexpr int PageStep = 10;
     void SetMin(int min);
     void SetMax(int max);
 
@@ -107,11 +113,13 @@ signals:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     void Show();
 
     QLineEdit* associate_;
+    int wheelDelta_ = 0;
     QToolButton* up_;
     QToolButton* down_;
     int min_;

@@ -1,6 +1,7 @@
 // Tournament file to text: read through the tournament-file index, written from its bytes.
 #include "TourToText.h"
 
+#include "CodePage.h"
 #include "TextFile.h"
 #include "TourFormat.h"
 
@@ -31,9 +32,13 @@ QString resolvedPath(const QString& name) {
 
 } // namespace
 
-QByteArray TourText(QByteArrayView bytes, char separator) {
+QByteArray TourText(QByteArrayView raw, char separator) {
+    QByteArray converted;
+    return TourText(TourFormat::Index(TourFormat::InCodePage(raw, converted)), separator);
+}
+
+QByteArray TourText(const TourFormat::Index& tour, char separator) {
     using TourFormat::Key;
-    const TourFormat::Index tour(bytes);
     const int tournament = tour.Section(TourFormat::TournamentSection);
     const int commands = tour.Section(TourFormat::CommandsSection);
     const QByteArrayView zero = "0";
@@ -95,9 +100,26 @@ bool SameFile(const QString& a, const QString& b) {
 #endif
 }
 
-void ConvertTourFile(const QString& tourPath, const QString& outPath, char separator) {
+bool ConvertTourFile(const QString& tourPath, const QString& outPath, char separator,
+                     const IncompleteFileQuestion& goOn) {
     if (SameFile(tourPath, outPath))
         throw ESameFile();
-    const QByteArray tour = TextFile::ReadAll(tourPath);
+    const QByteArray raw = TextFile::ReadAll(tourPath);
+    QByteArray converted;
+    const TourFormat::Index tour(TourFormat::InCodePage(raw, converted));
+    if (goOn) {
+        const std::vector<QByteArray> missing = TourFormat::TeamsWithoutSection(tour);
+        if (!missing.empty()) {
+            std::vector<QString> names;
+            names.reserve(missing.size());
+            for (const QByteArray& name : missing)
+                names.push_back(CodePage::Decode(name));
+            const int teams = TourFormat::Count(tour.Integer(
+                tour.Section(TourFormat::TournamentSection), TourFormat::Key::ComAmount, 0));
+            if (!goOn(names, teams))
+                return false;
+        }
+    }
     TextFile::Replace(outPath, TourText(tour, separator));
+    return true;
 }

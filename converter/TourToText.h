@@ -7,6 +7,12 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <functional>
+#include <vector>
+
+namespace TourFormat {
+class Index;
+}
 
 // Raised when the output file would be the tournament file itself: writing it would destroy
 // the file being converted.
@@ -17,8 +23,9 @@ public:
 
 // The text form of a tournament file's bytes: three header lines, then one line per team (name,
 // marks, in-tour count, total, rating) joined by `separator`; CR LF after every line. Values
-// keep their bytes as stored.
+// keep their bytes as stored; a UTF-8 file's values are written in Windows-1251.
 QByteArray TourText(QByteArrayView tour, char separator);
+QByteArray TourText(const TourFormat::Index& tour, char separator);
 
 // True when both names lead to one file, through links or other spellings of the path; a name
 // that does not exist yet is compared by its folder and file name.
@@ -29,4 +36,10 @@ bool SameFile(const QString& a, const QString& b);
 // without keys. Raises ESameFile before anything is read or written when both names lead to
 // one file; raises EInOutError when the output cannot be written (any earlier output is then
 // left as it was).
-void ConvertTourFile(const QString& tourPath, const QString& outPath, char separator);
+// When teams listed in the file have no section of their own (a file cut off early), `goOn` is
+// asked first with their names and the number of teams listed; when it answers false nothing is
+// written and false is returned. Without `goOn` such a file is converted as it is.
+using IncompleteFileQuestion =
+    std::function<bool(const std::vector<QString>& names, int teamCount)>;
+bool ConvertTourFile(const QString& tourPath, const QString& outPath, char separator,
+                     const IncompleteFileQuestion& goOn = {});

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "ConverterSettings.h"
+#include "TourFormat.h"
 #include "TourToText.h"
 #include "Unit2.h"
 #include "Unit3.h"
@@ -12,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -37,7 +39,6 @@ QLineEdit* fileBox(QWidget* parent, const char* name, const QRect& geometry) {
     auto* e = new QLineEdit(parent);
     e->setObjectName(QString::fromLatin1(name));
     e->setGeometry(geometry);
-    e->setReadOnly(true);
     QPalette p = e->palette();
     p.setColor(QPalette::Base, SkyBlue);
     e->setPalette(p);
@@ -50,7 +51,7 @@ QFileDialog* fileDialog(QWidget* parent, const char* name, QFileDialog::AcceptMo
     d->setObjectName(QString::fromLatin1(name));
     d->setOption(QFileDialog::DontUseNativeDialog);
     d->setAcceptMode(mode);
-    // Any name is taken as typed: no extension is added and a missing file is accepted.
+    // A missing file is accepted; the output's extension is the window's business.
     d->setFileMode(QFileDialog::AnyFile);
     d->setOption(QFileDialog::DontConfirmOverwrite);
     d->setNameFilter(filter);
@@ -133,43 +134,77 @@ void TFrmMain::CreateMenu() {
     MainMenu1->addAction(NAbutPro);
 }
 
-void TFrmMain::ChooseFile(QFileDialog* dialog, QLineEdit* box, QString& name) {
-    if (dialog->exec() == QDialog::Accepted) {
-        const QStringList files = dialog->selectedFiles();
-        if (!files.isEmpty()) {
-            name = files.first();
-            // Shown as the system writes paths; the dialog keeps Qt's form of the name.
-            box->setText(QDir::toNativeSeparators(name));
-        }
+QString TFrmMain::TypedPath(const QLineEdit* box) {
+    // The box shows the system's separators; the files are opened by Qt's form of the name.
+    return QDir::fromNativeSeparators(box->text().trimmed());
+}
+
+QString TFrmMain::OutputPath() const {
+    return WithTextExtension(TypedPath(EdtOutFile));
+}
+
+QString TFrmMain::WithTextExtension(const QString& path) {
+    // A file that exists under exactly that name (a device, an earlier output) is meant as named.
+    const QFileInfo info(path);
+    if (path.isEmpty() || info.fileName().contains(u'.') || info.exists())
+        return path;
+    return path + QStringLiteral(".txt");
+}
+
+void TFrmMain::ChooseFile(QFileDialog* dialog, QLineEdit* box) {
+    // The dialog opens where the path in its box points, else in the folder last used.
+    const QString typed = TypedPath(box);
+    const QFileInfo info(typed);
+    if (!typed.isEmpty() && info.absoluteDir().exists()) {
+        dialog->setDirectory(info.absolutePath());
+        dialog->selectFile(info.fileName());
+    } else if (!lastFolder_.isEmpty()) {
+        dialog->setDirectory(lastFolder_);
+    }
+    if (dialog->exec() != QDialog::Accepted) {
+        // The dialog proposes the name in the box again, not what was typed before the cancel.
+        if (!typed.isEmpty())
+            dialog->selectFile(typed);
         return;
     }
-    // The dialog proposes the accepted name again, not what was typed before the cancel.
-    if (!name.isEmpty())
-        dialog->selectFile(name);
+    const QStringList files = dialog->selectedFiles();
+    if (files.isEmpty())
+        return;
+    const QString chosen = box == EdtOutFile ? WithTextExtension(files.first()) : files.first();
+    box->setText(QDir::toNativeSeparators(chosen));
+    lastFolder_ = QFileInfo(files.first()).absolutePath();
 }
 
 void TFrmMain::SpBTourFileClick() {
-    Application::Run([this] { ChooseFile(OpenDg, EdtTourFile, tourName_); });
+    Application::Run([this] { ChooseFile(OpenDg, EdtTourFile); });
 }
 
 void TFrmMain::SpBOutClick() {
-    Application::Run([this] { ChooseFile(SaveDg, EdtOutFile, outName_); });
+    Application::Run([this] { ChooseFile(SaveDg, EdtOutFile); });
 }
 
-void TFrmMain::ConvertTourToText(const QString& tour, const QString& out) {
-    ConvertTourFile(tour, out, ConverterSettings::Current().Separator());
+bool TFrmMain::ConvertTourToText(const QString& tour, const QString& out) {
+    // A file cut off early converts only after the operator agrees, as the viewer reads it.
+    return ConvertTourFile(tour, out, ConverterSettings::Current().Separator(),
+                           [](const std::vector<QString>& names, int teams) {
+                               return Application::Ask(
+                                   TourFormat::IncompleteFileText(
+                                       names, teams, QStringLiteral("Конвертировать всё равно?")),
+                                   QStringLiteral("Неполный файл"));
+                           });
 }
 
 void TFrmMain::SpBConvertClick() {
     Application::Run([this] {
         const QString caption = QStringLiteral("Ошибочка вышла");
-        if (EdtTourFile->text().isEmpty() || EdtOutFile->text().isEmpty()) {
+        if (TypedPath(EdtTourFile).isEmpty() || TypedPath(EdtOutFile).isEmpty()) {
             Application::ShowMessage(QStringLiteral("Не заданы входной либо выходной файлы"),
                                      caption);
             return;
         }
         try {
-            ConvertTourToText(tourName_, outName_);
+            if (!ConvertTourToText(TypedPath(EdtTourFile), OutputPath()))
+                return;
         } catch (const ESameFile& e) {
             Application::ShowMessage(e.message(), caption);
             return;

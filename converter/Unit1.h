@@ -38,8 +38,9 @@ public:
     QAction* NAbutPro;
 
     // Writes the text form of the tournament file `tour` to `out`, with the separator of the
-    // settings in force when it starts. Raises ESameFile or EInOutError.
-    void ConvertTourToText(const QString& tour, const QString& out);
+    // settings in force when it starts. Raises ESameFile or EInOutError. False when the
+    // operator declined to convert a file cut off early; nothing is written then.
+    bool ConvertTourToText(const QString& tour, const QString& out);
 
 public slots:
     void SpBTourFileClick();
@@ -52,11 +53,15 @@ public slots:
 private:
     void CreateControls();
     void CreateMenu();
-    // Runs the dialog; an accepted name goes to `name` and `box`, a cancel keeps both.
-    void ChooseFile(QFileDialog* dialog, QLineEdit* box, QString& name);
+    // Runs the dialog; an accepted name goes into `box`, a cancel keeps it.
+    void ChooseFile(QFileDialog* dialog, QLineEdit* box);
+    static QString TypedPath(const QLineEdit* box);
+    // The output name in its box, ".txt" added when it has no extension.
+    QString OutputPath() const;
+    // `path` with ".txt" when its name has no extension and no file has exactly that name.
+    static QString WithTextExtension(const QString& path);
 
-    QString tourName_; // the names last accepted in OpenDg and SaveDg
-    QString outName_;
+    QString lastFolder_; // where either dialog last accepted a file
 };
 
 extern TFrmMain* FrmMain;

@@ -32,6 +32,7 @@ void TFrmMain::NPrintClick() {
 void TFrmMain::NTuningsClick() {
     CommitOpenEditor(SGd);
     Application::Run([this] {
+        FrmTuning->ShowValuesInForce();
         FrmTuning->show();
         FrmTuning->raise();
         FrmTuning->activateWindow();

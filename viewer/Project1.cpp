@@ -3,14 +3,16 @@
 // Data flow: the main window is created first and reads Tablivo.ini beside the executable
 // into ProKernel, the settings globals and the heading labels, then lays out the results
 // grid. The operator's typing lives only in the grid's cells. A click on the picture scores
-// and ranks the cells and writes Temp.tmp; the File menu moves the cells to and from
-// tournament files; the settings window writes Tablivo.ini and lays the grid out again.
+// and ranks the cells and writes Temp.tmp; a second after each change the cells also go to
+// Recovery.tmp, offered back at the next start after a crash; the File menu moves the cells to
+// and from tournament files; the settings window writes Tablivo.ini and lays the grid out again.
 #include "Application.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "UnitTuning.h"
 
 #include <QApplication>
+#include <QTimer>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
@@ -22,6 +24,8 @@ int main(int argc, char* argv[]) {
     FrmTuning = new TFrmTuning(FrmMain);
     FrmMain->show();
     FrmMain->activateWindow();
+    // What a crash left in the recovery file is offered once the windows are up.
+    QTimer::singleShot(0, FrmMain, &TFrmMain::OfferRecovery);
     const int rc = QApplication::exec();
     delete FrmMain;
     return rc;

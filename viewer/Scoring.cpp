@@ -22,6 +22,7 @@ void TFrmMain::Image1Click() {
         if (VisualSorted)
             RankTeams(SortedOnPoints);
         AutoSaveTournament();
+        TableCovered(false);
     });
 }
 

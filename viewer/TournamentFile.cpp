@@ -11,9 +11,12 @@
 #include "TourFormat.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLocale>
 
 namespace {
 
@@ -84,7 +87,8 @@ void putTeam(StringGridModel& cells, int r, const TourTeam& t) {
 }
 
 // Reads the file as Load (Whole) or Continue (TeamsOnly) takes it. A refused file shows its
-// message and changes nothing, so the table stays as it was.
+// message and changes nothing, so the table stays as it was; so does a file cut off early that
+// the operator does not want.
 bool readTour(const QString& path, TourFormat::ReadPart part, TourData& tour) {
     switch (TourFormat::Read(TextFile::ReadAll(path), part, tour)) {
     case TourFormat::ReadStatus::BadVersion:
@@ -101,6 +105,18 @@ bool readTour(const QString& path, TourFormat::ReadPart part, TourData& tour) {
         return false;
     case TourFormat::ReadStatus::Read:
         break;
+    }
+    if (!tour.TeamsWithoutSection.empty()) {
+        std::vector<QString> names;
+        names.reserve(tour.TeamsWithoutSection.size());
+        for (const int r : tour.TeamsWithoutSection)
+            names.push_back(tour.Teams[std::size_t(r - 1)].Name);
+        if (!Application::Ask(TourFormat::IncompleteFileText(
+                                  names, tour.TeamCount, QStringLiteral("Загрузить всё равно?")),
+                              QStringLiteral("Неполный файл"))) {
+            Application::ShowMessage(kReadCancelled, kUserCancelled);
+            return false;
+        }
     }
     return true;
 }
@@ -135,6 +151,10 @@ void TFrmMain::EmptyTextFile(const QString& path) {
 }
 
 QByteArray TournamentFileBytes(const TFrmMain& window) {
+    return TourFormat::Write(TournamentData(window));
+}
+
+TourData TournamentData(const TFrmMain& window) {
     const TProKernel& k = ProKernel;
     const StringGridModel& cells = window.Cells();
     TourData tour;
@@ -155,7 +175,7 @@ QByteArray TournamentFileBytes(const TFrmMain& window) {
         for (int q = 1; q <= k.QuestionCount; ++q)
             t.Marks[static_cast<std::size_t>(q - 1)] = !cells.Cell(q + 2, r).isEmpty();
     }
-    return TourFormat::Write(tour);
+    return tour;
 }
 
 void TFrmMain::WriteTournamentFile(const QString& path) {
@@ -223,18 +243,24 @@ bool TFrmMain::TeamNamesFitFile(TourFormat::NameUse use) {
     return false;
 }
 
+bool TFrmMain::SaveTable() {
+    if (!TeamNamesFitFile(TourFormat::NameUse::Save))
+        return false;
+    if (SaveDlg->exec() != QDialog::Accepted || SaveDlg->selectedFiles().isEmpty()) {
+        Application::ShowMessage(QStringLiteral("Сохранение не произведено"), kUserCancelled);
+        return false;
+    }
+    const QString path = SaveDlg->selectedFiles().constFirst();
+    WriteTournamentFile(path);
+    TableCovered(true);
+    SetLastFile(path);
+    Application::ShowMessage(QStringLiteral("Сохранение произведено успешно"), kGoodNews);
+    return true;
+}
+
 void TFrmMain::NSaveClick() {
     CommitOpenEditor(SGd);
-    Application::Run([this] {
-        if (!TeamNamesFitFile(TourFormat::NameUse::Save))
-            return;
-        if (SaveDlg->exec() != QDialog::Accepted || SaveDlg->selectedFiles().isEmpty()) {
-            Application::ShowMessage(QStringLiteral("Сохранение не произведено"), kUserCancelled);
-            return;
-        }
-        WriteTournamentFile(SaveDlg->selectedFiles().constFirst());
-        Application::ShowMessage(QStringLiteral("Сохранение произведено успешно"), kGoodNews);
-    });
+    Application::Run([this] { SaveTable(); });
 }
 
 namespace {
@@ -243,12 +269,19 @@ namespace {
 // cancel or a refused file loses nothing typed since the last save.
 template <class Read> void readCommand(TFrmMain* w, Read read) {
     Application::Run([w, read] {
+        if (!w->UnsavedChangesAnswered())
+            return;
         if (w->OpenDlg->exec() != QDialog::Accepted || w->OpenDlg->selectedFiles().isEmpty()) {
             Application::ShowMessage(kReadCancelled, kUserCancelled);
             return;
         }
-        if ((w->*read)(w->OpenDlg->selectedFiles().constFirst()))
-            Application::ShowMessage(kReadDone, kGoodNews);
+        const QString path = w->OpenDlg->selectedFiles().constFirst();
+        if (!(w->*read)(path))
+            return;
+        w->TableCovered(true);
+        // A continued tour is a new tour: saving it over the file it came from asks first.
+        w->SetLastFile(read == &TFrmMain::LoadTournamentFile ? path : QString());
+        Application::ShowMessage(kReadDone, kGoodNews);
     });
 }
 
@@ -264,29 +297,54 @@ void TFrmMain::NProdolzClick() {
     readCommand(this, &TFrmMain::ContinueTournamentFile);
 }
 
-// After a crash or a power cut, the last counted table is still in the autosave.
+// After a crash or a power cut, the last counted table is in the autosave, and what was typed
+// after it in the recovery file: the newer of the two comes back.
 void TFrmMain::NRestoreClick() {
     CommitOpenEditor(SGd);
     Application::Run([this] {
-        const QString path = autosavePath();
-        if (QFileInfo(path).size() == 0) { // missing, or emptied by Exit
+        QString path;
+        QDateTime newest;
+        for (const QString& candidate : {autosavePath(), RecoveryPath()}) {
+            const QFileInfo info(candidate);
+            if (info.size() > 0 && (path.isEmpty() || info.lastModified() > newest)) {
+                path = candidate;
+                newest = info.lastModified();
+            }
+        }
+        if (path.isEmpty()) { // missing, or emptied by Exit
             Application::ShowMessage(
                 QStringLiteral("Автосохранения нет: таблица ещё не считалась или программа была "
                                "закрыта командой «Выход»."),
                 QStringLiteral("Восстановление не произведено"));
             return;
         }
+        if (!UnsavedChangesAnswered())
+            return;
         TourData tour;
         if (!readTour(path, TourFormat::ReadPart::Whole, tour))
             return;
-        if (TableHoldsAnything() &&
-            !Application::Ask(QStringLiteral("Таблица будет заменена последним автосохранением: "
-                                             "всё, что набрано после последнего подсчёта, "
-                                             "пропадёт.\n\nВосстановить таблицу?"),
-                              QStringLiteral("Восстановление из автосохранения"))) {
-            Application::ShowMessage(kReadCancelled, kUserCancelled);
+        putWholeTour(this, tour);
+        // What came back is in no tournament file yet: it stays unsaved work.
+        SetLastFile(QString());
+        Application::ShowMessage(kReadDone, kGoodNews);
+    });
+}
+
+void TFrmMain::OfferRecovery() {
+    Application::Run([this] {
+        const QFileInfo info(RecoveryPath());
+        if (info.size() <= 0)
             return;
-        }
+        if (!Application::Ask(
+                QStringLiteral("Таблица, набранная в прошлый раз (%1), не была ни сохранена, ни "
+                               "подсчитана: программа закрылась раньше.\n\nВосстановить её?")
+                    .arg(QLocale(QLocale::Russian)
+                             .toString(info.lastModified(), QStringLiteral("d MMMM yyyy, HH:mm"))),
+                QStringLiteral("Восстановление таблицы")))
+            return; // it stays, for "Восстановить из автосохранения"
+        TourData tour;
+        if (!readTour(info.filePath(), TourFormat::ReadPart::Whole, tour))
+            return;
         putWholeTour(this, tour);
         Application::ShowMessage(kReadDone, kGoodNews);
     });
@@ -295,7 +353,12 @@ void TFrmMain::NRestoreClick() {
 void TFrmMain::NExitClick() {
     CommitOpenEditor(SGd);
     Application::Run([this] {
+        if (!UnsavedChangesAnswered())
+            return;
         EmptyTextFile(autosavePath());
+        TableCovered(false);
+        FinishRecoveryWrites();
+        QFile::remove(RecoveryPath());
         QCoreApplication::quit();
     });
 }

@@ -10,10 +10,13 @@
 
 #include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QMenuBar>
+#include <QThreadPool>
 #include <QTimer>
 #include <QToolButton>
+#include <functional>
 
 TFrmMain* FrmMain = nullptr;
 
@@ -35,6 +38,31 @@ QLabel* headingLabel(QWidget* parent, const char* name, int x, int y, int pixels
     return l;
 }
 
+// Saving onto another existing file asks first, with the file dialog's own question; saving
+// again onto the file last saved or loaded does not.
+class SaveDialog : public QFileDialog {
+public:
+    SaveDialog(QWidget* parent, std::function<bool(const QString&)> isLastFile)
+        : QFileDialog(parent), isLastFile_(std::move(isLastFile)) {}
+
+protected:
+    void accept() override {
+        const QStringList files = selectedFiles();
+        if (!files.isEmpty()) {
+            const QFileInfo info(files.constFirst());
+            if (info.exists() && !info.isDir() && !isLastFile_(files.constFirst()) &&
+                !Application::Ask(QFileDialog::tr("%1 already exists.\nDo you want to replace it?")
+                                      .arg(info.fileName()),
+                                  windowTitle()))
+                return;
+        }
+        QFileDialog::accept();
+    }
+
+private:
+    std::function<bool(const QString&)> isLastFile_;
+};
+
 } // namespace
 
 TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent, MainWindowFlags(true)) {
@@ -50,9 +78,12 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent, MainWindowFlags(true))
     CreateControls();
     CreateMenu();
     CreateShortcuts();
+    CreateRecovery();
     SetAlphaBlendValue(0);
     SetAlphaBlend(true);
     FormCreate();
+    // The empty table at start is nothing to keep.
+    savedRevision_ = coveredRevision_ = Cells().Revision();
 }
 
 TFrmMain::~TFrmMain() {
@@ -114,13 +145,14 @@ void TFrmMain::CreateControls() {
     TSec->setInterval(1000);
     connect(TSec, &QTimer::timeout, this, &TFrmMain::TSecTimer);
 
-    SaveDlg = new QFileDialog(this);
+    SaveDlg = new SaveDialog(this, [this](const QString& path) { return IsLastFile(path); });
     SaveDlg->setObjectName(QStringLiteral("SaveDlg"));
     SaveDlg->setOption(QFileDialog::DontUseNativeDialog);
     SaveDlg->setAcceptMode(QFileDialog::AcceptSave);
     SaveDlg->setFileMode(QFileDialog::AnyFile);
     SaveDlg->setDefaultSuffix(QStringLiteral("tour"));
     SaveDlg->setNameFilter(QStringLiteral("Tournament Files (.tour) (*.tour)"));
+    // SaveDialog asks itself, and only for a file other than the one last saved or loaded.
     SaveDlg->setOption(QFileDialog::DontConfirmOverwrite);
     SaveDlg->selectFile(QStringLiteral("Uncnown"));
     if (auto* places = SaveDlg->findChild<QWidget*>(QStringLiteral("sidebar")))

@@ -10,8 +10,11 @@
 #include <vector>
 
 class QFileDialog;
+class QFrame;
 class QGroupBox;
 class QLabel;
+class QLineEdit;
+class QThreadPool;
 class QMenu;
 class QMenuBar;
 class QTimer;
@@ -67,6 +70,12 @@ public:
     GridEditing* SGdEditing;
     QAction* ActCompute;
     QAction* ActTimer;
+    // Finding a team (Ctrl+F or Ctrl+G): a box over the table's heading.
+    QAction* ActFind;
+    QFrame* PnlFind;
+    QLineEdit* EdtFind;
+    // Writes the recovery file a moment after the table changed.
+    QTimer* TRecovery;
 
     // The grid's cells, by column and row.
     StringGridModel& Cells() const;
@@ -98,6 +107,30 @@ public:
     void AutoSaveTournament();
     // Refuses, with the list of rows in a message, names the file cannot hold for `use`.
     bool TeamNamesFitFile(TourFormat::NameUse use);
+    // The Save command's steps; true when the file was written.
+    bool SaveTable();
+
+    // Unsaved work: the table changed (typing, paste, clearing, a count) since it was last
+    // saved or read from a tournament file, and holds anything.
+    bool TableChanged() const;
+    // The table is in a file now (a count's autosave, a save, a read): nothing needs
+    // recovering; when `saved`, nothing needs asking before it is dropped either.
+    void TableCovered(bool saved);
+    // The file last saved or loaded, which Save replaces without asking; empty for none.
+    void SetLastFile(const QString& path);
+    bool IsLastFile(const QString& path) const;
+    // Before a command replaces or drops a changed table: asks whether to save it. True to go
+    // on (saved, or not wanted); false when the operator cancelled or the save did not happen.
+    bool UnsavedChangesAnswered();
+    // The recovery file beside the executable: the table between counts, for a crash.
+    static QString RecoveryPath();
+    // Writes it in the background from the table as it stands (removes it for an empty table).
+    void WriteRecoveryFile();
+    // At start: offers the table a recovery file holds.
+    void OfferRecovery();
+    // Moves the current cell to the next team whose number is `text`, else whose name holds
+    // it, in the current column; false when no team matches.
+    bool FindTeam(const QString& text);
 
     // The answer timer's caption for n seconds.
     static QString SecondsCaption(quint8 n);
@@ -120,6 +153,9 @@ public slots:
     void NAboutClick();
     void SpBTimerClick();
     void TSecTimer();
+    void ActFindClick();
+    void EdtFindReturnPressed();
+    void TRecoveryTimer();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -130,8 +166,19 @@ private:
     void CreateMenu();
     void CreateShortcuts();
     void ApplyColumnWidths();
+    void CreateFindBox();
+    void PlaceColumnPressed(int row);
+    void CloseFindBox();
+    void CreateRecovery();
+    void TableTouched();
+    void RemoveRecoveryFile();
+    void FinishRecoveryWrites();
 
     std::unique_ptr<ScoreSheet> sheet_;
+    std::unique_ptr<QThreadPool> recoveryWriter_; // one thread: writes land in order
+    quint64 savedRevision_ = 0;   // the cells' revision when last saved or read from a file
+    quint64 coveredRevision_ = 0; // ... or counted, or written to the recovery file
+    QString lastFile_;            // the file last saved or loaded, as the system names it
     bool alphaBlend_ = true;
     int alphaBlendValue_ = 0;
 };

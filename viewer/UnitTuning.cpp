@@ -249,21 +249,32 @@ void TFrmTuning::closeEvent(QCloseEvent* event) {
 
 void TFrmTuning::FormCreate() {
     Application::Run([this] {
-        // Counts from a hand-edited file show clamped to the arrows' ranges.
-        UpDownKolCom->SetPosition(ProKernel.TeamCount);
-        UpDown->SetPosition(ProKernel.QuestionCount);
-        LENameTour->setText(FrmMain->Label1->text());
-        LEDopInf->setText(FrmMain->Label2->text());
-        LELink->setText(FrmMain->Label3->text());
         // The box shows the number in use, so a save keeps it unless the operator changes it.
         const QString first = QString::number(ProKernel.FirstQuestionNumber);
         CBxNumQ->addItem(first);
         CBxNumQ->lineEdit()->setMaxLength(std::max(3, static_cast<int>(first.size())));
-        CBxNumQ->setCurrentIndex(CBxNumQ->findText(first));
-        ColorDlg->setCurrentColor(ColorFromValue(FormColor));
-        (SortedOnPoints ? RBQ : RBRat)->setChecked(true);
-        (VisualSorted ? RBInPosition : RBInNomber)->setChecked(true);
+        ShowValuesInForce();
     });
+}
+
+void TFrmTuning::ShowValuesInForce() {
+    // Counts from a file or a hand-edited settings file show clamped to the arrows' ranges.
+    UpDownKolCom->SetPosition(ProKernel.TeamCount);
+    UpDown->SetPosition(ProKernel.QuestionCount);
+    shownTeams_ = UpDownKolCom->Position();
+    shownQuestions_ = UpDown->Position();
+    LENameTour->setText(FrmMain->Label1->text());
+    LEDopInf->setText(FrmMain->Label2->text());
+    LELink->setText(FrmMain->Label3->text());
+    const QString first = QString::number(ProKernel.FirstQuestionNumber);
+    const int listed = CBxNumQ->findText(first);
+    if (listed >= 0)
+        CBxNumQ->setCurrentIndex(listed);
+    else
+        CBxNumQ->setEditText(first);
+    ColorDlg->setCurrentColor(ColorFromValue(FormColor));
+    (SortedOnPoints ? RBQ : RBRat)->setChecked(true);
+    (VisualSorted ? RBInPosition : RBInNomber)->setChecked(true);
 }
 
 void TFrmTuning::SpBColorClick() {
@@ -296,9 +307,16 @@ void TFrmTuning::SBSaveExitClick() {
             return;
         }
 
-        const quint8 teams = static_cast<quint8>(UpDownKolCom->Position());
-        const quint8 questions = static_cast<quint8>(UpDown->Position());
         TProKernel& k = ProKernel;
+        // Counts the operator left alone stay as the table has them, also where they lie
+        // outside the arrows' ranges (a file read since), so that only a real change of a count
+        // lays the table out afresh.
+        const quint8 teams = UpDownKolCom->Position() == shownTeams_
+                                 ? k.TeamCount
+                                 : static_cast<quint8>(UpDownKolCom->Position());
+        const quint8 questions = UpDown->Position() == shownQuestions_
+                                     ? k.QuestionCount
+                                     : static_cast<quint8>(UpDown->Position());
         // With the same counts the team rows outlive the new layout; another count lays the
         // table out afresh, so a table that holds anything is not lost without a question.
         const bool sameCounts = teams == k.TeamCount && questions == k.QuestionCount;
@@ -310,6 +328,7 @@ void TFrmTuning::SBSaveExitClick() {
             return;
         }
         const TeamRows kept = sameCounts ? takeTeamRows() : TeamRows();
+        const bool unchanged = !FrmMain->TableChanged();
 
         ViewerSettings settings;
         settings.ComAmount = teams;
@@ -339,6 +358,8 @@ void TFrmTuning::SBSaveExitClick() {
         FrmMain->InitMainWindow();
         if (sameCounts)
             putTeamRows(kept);
+        if (unchanged) // laid out again, but what it holds is still what was saved
+            FrmMain->TableCovered(true);
         ReturnToMainWindow();
     });
 }
@@ -353,4 +374,6 @@ void TFrmTuning::ReturnToMainWindow() {
     FrmMain->raise();
     FrmMain->activateWindow();
     FrmMain->setFocus();
+    // Typing goes on in the table's current cell.
+    FrmMain->SGd->setFocus(Qt::ActiveWindowFocusReason);
 }

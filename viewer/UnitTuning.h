@@ -48,6 +48,9 @@ public:
     void SetAlphaBlend(bool on);
     void SetAlphaBlendValue(int value);
 
+    // Fills the controls from the values in force and the table's counts, as each opening does.
+    void ShowValuesInForce();
+
 public slots:
     void FormCreate();
     void SpBColorClick();
@@ -64,6 +67,9 @@ private:
 
     bool alphaBlend_ = true;
     int alphaBlendValue_ = 0;
+    // The arrows' positions when the window was filled: left there, a count is not changed.
+    int shownTeams_ = 0;
+    int shownQuestions_ = 0;
 };
 
 extern TFrmTuning* FrmTuning;

@@ -113,8 +113,9 @@ void TestConverterWindows::startUp() {
                              "Panel1",  "ProgramIcon", "ProductName", "Vers",     "OKButton"})
         QVERIFY2(FrmMain->findChild<QObject*>(QString::fromLatin1(name)), name);
     QVERIFY(!AboutBox->ProgramIcon->pixmap().isNull());
-    QVERIFY(FrmMain->EdtTourFile->isReadOnly());
-    QVERIFY(FrmMain->EdtOutFile->isReadOnly());
+    // Paths may be typed in, besides being chosen.
+    QVERIFY(!FrmMain->EdtTourFile->isReadOnly());
+    QVERIFY(!FrmMain->EdtOutFile->isReadOnly());
     // A window of its own, not a tool window: a taskbar button, and activated when shown;
     // a title bar without buttons, as designed.
     QCOMPARE(FrmMain->windowType(), Qt::Window);
@@ -161,7 +162,7 @@ void TestConverterWindows::storedSeparator() {
 void TestConverterWindows::convertCommand() {
     StartProgram();
     TextFile::Replace(Path("cup.tour"), AutumnCup);
-    // A name typed without extension is used as typed; an earlier file is replaced.
+    // An earlier file of exactly the name typed is replaced, extension or not.
     TextFile::Replace(Path("result"), "earlier");
     ChooseFiles(Path("cup.tour"), Path("result"));
     FrmMain->SpBConvert->click();

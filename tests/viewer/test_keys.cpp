@@ -324,6 +324,7 @@ void TestKeys::historyStartsAnew() {
         FrmMain->NTunings->trigger();
         QTest::mouseClick(FrmTuning->SBSaveExit, Qt::LeftButton);
     } else {
+        modals.ThenPress(QMessageBox::No); // not saving the changed table
         modals.ThenChooseFile(file);
         (command == QLatin1String("load") ? FrmMain->NLoad : FrmMain->NProdolz)->trigger();
     }
@@ -369,6 +370,7 @@ void TestKeys::shortcuts() {
     SetCurrent(2, 1);
     Keys("Q");
     QVERIFY(EditorOpen());
+    modals.ThenPress(QMessageBox::No); // the typed name changed the table: not saved
     modals.Then(record);
     Keys("<Ctrl+O>");
     QCOMPARE(dialogs, (QStringList{"SaveDlg", "OpenDlg"}));
@@ -475,12 +477,14 @@ void TestKeys::commandsCommitAnOpenEditor() {
     QVERIFY(EditorOpen());
     QSignalSpy edits(&FrmMain->Cells(), &StringGridModel::CellEdited);
     ModalHelper modals;
+    // The table changed: commands that drop it ask first whether to save it.
+    if (command == QLatin1String("NLoadClick") || command == QLatin1String("NProdolzClick") ||
+        command == QLatin1String("NRestoreClick") || command == QLatin1String("NExitClick"))
+        modals.ThenPress(QMessageBox::No);
     if (command == QLatin1String("NSaveClick"))
         modals.ThenChooseFile(saved);
     if (command == QLatin1String("NLoadClick") || command == QLatin1String("NProdolzClick"))
         modals.ThenChooseFile(file);
-    if (command == QLatin1String("NRestoreClick"))
-        modals.ThenPress(QMessageBox::Yes);
     if (command == QLatin1String("click"))
         QTest::mouseClick(FrmMain->Image1, Qt::LeftButton);
     else if (command == QLatin1String("F9"))

@@ -85,17 +85,38 @@ int RowOf(const QString& name) {
     return 0;
 }
 
+// Another existing file than the last one saved or loaded is replaced after the dialog's
+// question, answered Yes and left out of the record.
 void Save(TFrmMain* w, ModalHelper& modal, const QString& path) {
     modal.ThenChooseFile(path);
+    const bool asks = QFileInfo::exists(path) && !w->IsLastFile(path);
+    if (asks)
+        modal.ThenPress(QMessageBox::Yes);
+    const std::size_t before = modal.seen.size();
     w->NSaveClick();
+    if (asks && modal.seen.size() > before + 1)
+        modal.seen.erase(modal.seen.begin() + std::ptrdiff_t(before + 1));
+}
+// A changed table brings the question whether to save it first: answered No, and left out of
+// the record, which these tests compare without it (test_unsaved checks the question itself).
+void AfterSaveQuestion(TFrmMain* w, ModalHelper& modal, const std::function<void()>& answer,
+                       void (TFrmMain::*command)()) {
+    const bool asks = w->TableChanged();
+    if (asks)
+        modal.ThenPress(QMessageBox::No);
+    answer();
+    const std::size_t before = modal.seen.size();
+    (w->*command)();
+    if (asks && modal.seen.size() > before)
+        modal.seen.erase(modal.seen.begin() + std::ptrdiff_t(before));
 }
 void Load(TFrmMain* w, ModalHelper& modal, const QString& path) {
-    modal.ThenChooseFile(path);
-    w->NLoadClick();
+    AfterSaveQuestion(
+        w, modal, [&] { modal.ThenChooseFile(path); }, &TFrmMain::NLoadClick);
 }
 void Continue(TFrmMain* w, ModalHelper& modal, const QString& path) {
-    modal.ThenChooseFile(path);
-    w->NProdolzClick();
+    AfterSaveQuestion(
+        w, modal, [&] { modal.ThenChooseFile(path); }, &TFrmMain::NProdolzClick);
 }
 
 } // namespace
@@ -280,8 +301,11 @@ void TestTournamentFile::questionCountsTheTableCannotHold() {
                              .arg(shown);
     QCOMPARE(DescribeAll(modal.seen), DescribeAll({kOpenDlg, NoteBox(kNotRead, text)}));
     QCOMPARE(Snapshot(w.get()), before);
-    // Continue takes no question count from the file, so the same file continues well.
-    Continue(w.get(), modal, Path("q.tour"));
+    // Continue takes no question count from the file, so the same file continues well, once
+    // the operator agrees to read a file whose teams 2 and 3 have no section.
+    modal.ThenChooseFile(Path("q.tour"));
+    modal.ThenPress(QMessageBox::Yes);
+    w->NProdolzClick();
     QCOMPARE(Describe(modal.Messages().back()), Describe(NoteBox(kGood, kRead)));
     QCOMPARE(int(ProKernel.QuestionCount), 4);
     QCOMPARE(w->Label1->text(), QStringLiteral("Новый"));
@@ -306,11 +330,11 @@ void TestTournamentFile::cancelledDialogs() {
     modal.ThenCancel();
     w->NSaveClick();
     QCOMPARE(Snapshot(w.get()), before);
-    modal.ThenCancel();
-    w->NLoadClick();
+    AfterSaveQuestion(
+        w.get(), modal, [&] { modal.ThenCancel(); }, &TFrmMain::NLoadClick);
     QCOMPARE(Snapshot(w.get()), before);
-    modal.ThenCancel();
-    w->NProdolzClick();
+    AfterSaveQuestion(
+        w.get(), modal, [&] { modal.ThenCancel(); }, &TFrmMain::NProdolzClick);
     QCOMPARE(Snapshot(w.get()), before);
     const QString cancelled = QStringLiteral("Отклонено пользователем");
     QCOMPARE(DescribeAll(modal.seen),
@@ -385,8 +409,8 @@ void TestTournamentFile::continuedTourKeepsTotals() {
             w->Image1Click();
             break;
         case 'R':
-            modal.ThenPress(QMessageBox::Yes);
-            w->NRestoreClick();
+            AfterSaveQuestion(
+                w.get(), modal, [] {}, &TFrmMain::NRestoreClick);
             break;
         }
     }
@@ -400,8 +424,10 @@ void TestTournamentFile::restoreFromAutosave_data() {
     QTest::addColumn<QString>("autosave"); // "counted", "empty" (0 bytes), "missing"
     QTest::addColumn<bool>("typedSince");  // the table holds something when restoring
     QTest::addColumn<int>("answer");       // to the question, if one is asked
-    QTest::newRow("good, table holds marks, Yes") << "counted" << true << int(QMessageBox::Yes);
+    // The question is whether to save the changed table first: No goes on, Cancel keeps it.
     QTest::newRow("good, table holds marks, No") << "counted" << true << int(QMessageBox::No);
+    QTest::newRow("good, table holds marks, Cancel")
+        << "counted" << true << int(QMessageBox::Cancel);
     QTest::newRow("good, empty table") << "counted" << false << 0;
     QTest::newRow("missing") << "missing" << true << 0;
     QTest::newRow("empty after Exit") << "empty" << true << 0;
@@ -448,9 +474,9 @@ void TestTournamentFile::restoreFromAutosave() {
         modal.ThenPress(QMessageBox::StandardButton(answer));
     w->NRestoreClick();
 
-    const QString question =
-        QStringLiteral("Таблица будет заменена последним автосохранением: всё, что набрано после "
-                       "последнего подсчёта, пропадёт.\n\nВосстановить таблицу?");
+    const SeenModal question{QStringLiteral("QMessageBox"), QStringLiteral("Tablivo"),
+                             QStringLiteral("Сохранить изменения в таблице?"),
+                             QMessageBox::Question, 3};
     if (autosave != "counted") {
         const QString none = QStringLiteral("Автосохранения нет: таблица ещё не считалась или "
                                             "программа была закрыта командой «Выход».");
@@ -460,20 +486,14 @@ void TestTournamentFile::restoreFromAutosave() {
         QCOMPARE(Snapshot(w.get()), before);
         return;
     }
-    if (answer == int(QMessageBox::No)) {
-        QCOMPARE(
-            DescribeAll(modal.seen),
-            DescribeAll({QuestionBox(QStringLiteral("Восстановление из автосохранения"), question),
-                         NoteBox(QStringLiteral("Отклонено пользователем"),
-                                 QStringLiteral("Чтение резуьтатов НЕ произведено"))}));
-        QCOMPARE(modal.seen[0].buttons, 2); // Yes and No, pressed by the helper
+    if (answer == int(QMessageBox::Cancel)) {
+        QCOMPARE(DescribeAll(modal.seen), DescribeAll({question}));
         QCOMPARE(Snapshot(w.get()), before);
         return;
     }
     std::vector<SeenModal> expected{NoteBox(kGood, kRead)};
     if (typedSince)
-        expected.insert(expected.begin(),
-                        QuestionBox(QStringLiteral("Восстановление из автосохранения"), question));
+        expected.insert(expected.begin(), question);
     QCOMPARE(DescribeAll(modal.seen), DescribeAll(expected));
     // The counted table is back, its marks as "X", with the totals it carried.
     QStringList restored = counted;

@@ -297,10 +297,11 @@ void TestTuning::leaveWithoutSaving() {
     QCOMPARE(FrmMain->Cells().ColCount(), 26);
     QCOMPARE(Cell(2, 1), QStringLiteral("Знатоки"));
     QVERIFY(SortedOnPoints);
+    // Reopened, the window shows the values in force again, not the discarded edits.
     Open();
-    QCOMPARE(FrmTuning->LENameTour->text(), QStringLiteral("Кубок Осени"));
-    QCOMPARE(FrmTuning->LEAmountQ->text(), QStringLiteral("12"));
-    QVERIFY(FrmTuning->RBRat->isChecked());
+    QCOMPARE(FrmTuning->LENameTour->text(), QStringLiteral("ERROR"));
+    QCOMPARE(FrmTuning->LEAmountQ->text(), QStringLiteral("20"));
+    QVERIFY(FrmTuning->RBQ->isChecked());
 }
 
 void TestTuning::colorCheck_data() {

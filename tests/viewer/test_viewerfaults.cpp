@@ -180,12 +180,15 @@ void TestViewerFaults::failedWrite() {
         switch (write) {
         case Write::Save:
             modal.ThenChooseFile(target);
+            if (QFileInfo::exists(target)) // another file than the last one saved
+                modal.ThenPress(QMessageBox::Yes);
             FrmMain->NSaveClick();
             break;
         case Write::Autosave:
             FrmMain->Image1Click();
             break;
         case Write::Exit:
+            modal.ThenPress(QMessageBox::No); // the table changed: not saved
             exitCode = FromEventLoop([] { FrmMain->NExitClick(); });
             break;
         case Write::Settings:
@@ -205,7 +208,12 @@ void TestViewerFaults::failedWrite() {
         QVERIFY2(!on.Blocked(), "the write waited for a reader of the pipe");
         QCOMPARE(reports().size(), 1u);
         QCOMPARE(Describe(reports()[0]), Describe(ErrorBox(QStringLiteral("Tablivo"), message)));
-        QCOMPARE(FolderFault::Listing(folder), listed);
+        // The event loop's end (the program's, were it not a test) keeps the changed table in
+        // the recovery file, where the folder takes it.
+        QStringList after = FolderFault::Listing(folder);
+        after.removeIf(
+            [](const QString& f) { return f.startsWith(QStringLiteral("Recovery.tmp")); });
+        QCOMPARE(after, listed);
         if (fault == Fault::Fifo)
             QVERIFY(FifoWithoutReader::IsFifo(target));
         else if (earlier)

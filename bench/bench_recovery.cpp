@@ -1,0 +1,108 @@
+// The recovery file at 255 teams and 250 questions: the main thread's time per write (taking
+// the cells; the bytes are made and written on the writer's thread), the writer's time, and how
+// many writes a burst of typing makes. Run on demand: QT_QPA_PLATFORM=offscreen ./bench_recovery
+#include "StringGridModel.h"
+#include "TournamentFile.h"
+#include "Unit1.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+namespace {
+
+// The processor time of this thread, so that the writer's thread does not count (the wall
+// clock where the system has no such clock, and on Windows, which counts it in 10 ms ticks).
+double threadMs() {
+#if defined(CLOCK_THREAD_CPUTIME_ID) && !defined(Q_OS_WIN)
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+#else
+    static QElapsedTimer wall;
+    if (!wall.isValid())
+        wall.start();
+    return static_cast<double>(wall.nsecsElapsed()) / 1e6;
+#endif
+}
+
+void fill(TFrmMain& window, int teams, int questions) {
+    ProKernel.TeamCount = static_cast<quint8>(teams);
+    ProKernel.QuestionCount = static_cast<quint8>(questions);
+    window.SetUpTable();
+    StringGridModel& cells = window.Cells();
+    cells.BeginUpdate();
+    for (int r = 1; r <= teams; ++r) {
+        cells.SetCell(1, r, QString::number(r));
+        cells.SetCell(2, r, QStringLiteral("Команда номер %1").arg(r));
+        for (int q = 0; q < questions; ++q)
+            if ((r * 7 + q * 3) % 5 < 2)
+                cells.SetCell(q + 3, r, QStringLiteral("+"));
+    }
+    cells.EndUpdate();
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QApplication app(argc, argv);
+    TFrmMain window;
+    FrmMain = &window;
+    fill(window, 255, 250);
+
+    constexpr int runs = 25;
+    std::vector<double> gui;
+    for (int i = 0; i < runs; ++i) {
+        const double start = threadMs();
+        window.WriteRecoveryFile(); // what the timer's tick runs on the main thread
+        gui.push_back(threadMs() - start);
+    }
+    std::sort(gui.begin(), gui.end());
+    std::printf("recovery write, main thread (255 x 250)      best %6.3f ms  median %6.3f ms\n",
+                gui.front(), gui[gui.size() / 2]);
+
+    // The writer's own work before the durable replace: the bytes.
+    std::vector<double> bytes;
+    QByteArray out;
+    for (int i = 0; i < runs; ++i) {
+        const TourData tour = TournamentData(window);
+        QElapsedTimer t;
+        t.start();
+        out = TourFormat::Write(tour);
+        bytes.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(bytes.begin(), bytes.end());
+    std::printf("recovery bytes on the writer's thread        median %6.3f ms (%lld bytes)\n",
+                bytes[bytes.size() / 2], static_cast<long long>(out.size()));
+
+    // A burst: a key every 30 ms for 5 s; the writes the timer makes in that time.
+    int writes = 0;
+    QObject::connect(window.TRecovery, &QTimer::timeout, [&writes] { ++writes; });
+    QElapsedTimer burst;
+    burst.start();
+    int key = 0;
+    QTimer typing;
+    typing.setInterval(30);
+    QObject::connect(&typing, &QTimer::timeout, [&] {
+        const int r = 1 + key % 255;
+        const int c = 3 + key % 250;
+        window.Cells().setData(window.Cells().index(r, c),
+                               key % 2 ? QString() : QStringLiteral("+"), Qt::EditRole);
+        ++key;
+        if (burst.elapsed() >= 5000) {
+            typing.stop();
+            QTimer::singleShot(window.TRecovery->interval() + 200, &app, &QCoreApplication::quit);
+        }
+    });
+    typing.start();
+    QApplication::exec();
+    std::printf("burst of %d keys in %lld ms: %d recovery writes (interval %d ms)\n", key,
+                static_cast<long long>(burst.elapsed()), writes, window.TRecovery->interval());
+    QFile::remove(TFrmMain::RecoveryPath());
+    return 0;
+}

@@ -1,0 +1,134 @@
+// TFrmMain: work that no file holds yet. The table knows whether it changed since it was saved,
+// asks before a command drops such a table, and keeps it in a recovery file between counts.
+#include "Unit1.h"
+
+#include "Application.h"
+#include "ScoreSheet.h"
+#include "StringGridModel.h"
+#include "TextFile.h"
+#include "TournamentFile.h"
+#include "Widgets.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QThreadPool>
+#include <QTimer>
+
+namespace {
+
+// Within two seconds of a change even when the disk is slow, and at most once a second.
+constexpr int RecoveryDelayMs = 1000;
+
+} // namespace
+
+void TFrmMain::CreateRecovery() {
+    TRecovery = new QTimer(this);
+    TRecovery->setObjectName(QStringLiteral("TRecovery"));
+    TRecovery->setSingleShot(true);
+    TRecovery->setInterval(RecoveryDelayMs);
+    connect(TRecovery, &QTimer::timeout, this, &TFrmMain::TRecoveryTimer);
+
+    recoveryWriter_ = std::make_unique<QThreadPool>();
+    recoveryWriter_->setMaxThreadCount(1);
+
+    StringGridModel* cells = &Cells();
+    connect(cells, &QAbstractItemModel::dataChanged, this, &TFrmMain::TableTouched);
+    connect(cells, &StringGridModel::TableRewritten, this, &TFrmMain::TableTouched);
+    connect(cells, &QAbstractItemModel::layoutChanged, this, &TFrmMain::TableTouched);
+    connect(cells, &QAbstractItemModel::modelReset, this, &TFrmMain::TableTouched);
+    // Closing the window by its frame ends the program without Exit: what the timer still
+    // waits to write goes to disk first.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (TRecovery->isActive()) {
+            TRecovery->stop();
+            WriteRecoveryFile();
+        }
+        FinishRecoveryWrites();
+    });
+}
+
+void TFrmMain::FinishRecoveryWrites() {
+    if (recoveryWriter_)
+        recoveryWriter_->waitForDone();
+}
+
+QString TFrmMain::RecoveryPath() {
+    return ExeDir() + QStringLiteral("Recovery.tmp");
+}
+
+bool TFrmMain::TableChanged() const {
+    return Cells().Revision() != savedRevision_ && TableHoldsAnything();
+}
+
+void TFrmMain::TableCovered(bool saved) {
+    coveredRevision_ = Cells().Revision();
+    if (saved)
+        savedRevision_ = coveredRevision_;
+    TRecovery->stop();
+    RemoveRecoveryFile();
+}
+
+void TFrmMain::TableTouched() {
+    if (Cells().Revision() != coveredRevision_ && !TRecovery->isActive())
+        TRecovery->start();
+}
+
+void TFrmMain::TRecoveryTimer() {
+    Application::Run([this] {
+        if (Cells().Revision() != coveredRevision_)
+            WriteRecoveryFile();
+    });
+}
+
+void TFrmMain::WriteRecoveryFile() {
+    if (!TableHoldsAnything()) {
+        RemoveRecoveryFile();
+        return;
+    }
+    // Only the cells are taken here; the bytes are made and written on the writer's thread,
+    // so that typing never waits for the disk.
+    recoveryWriter_->start([tour = TournamentData(*this)] {
+        try {
+            TextFile::Replace(RecoveryPath(), TourFormat::Write(tour));
+        } catch (...) {
+            // A folder that cannot be written loses the recovery file only; the table, Save
+            // and the autosave report their own failures.
+        }
+    });
+}
+
+void TFrmMain::RemoveRecoveryFile() {
+    // Through the writer, so that a write still under way cannot put the file back.
+    recoveryWriter_->start([] { QFile::remove(RecoveryPath()); });
+}
+
+bool TFrmMain::UnsavedChangesAnswered() {
+    if (!TableChanged())
+        return true;
+    switch (Application::AskYesNoCancel(QStringLiteral("Сохранить изменения в таблице?"),
+                                        QStringLiteral("Tablivo"))) {
+    case Application::Choice::Yes:
+        return SaveTable();
+    case Application::Choice::No:
+        return true;
+    case Application::Choice::Cancel:
+        break;
+    }
+    return false;
+}
+
+void TFrmMain::SetLastFile(const QString& path) {
+    lastFile_ = path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+}
+
+bool TFrmMain::IsLastFile(const QString& path) const {
+    if (lastFile_.isEmpty())
+        return false;
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+#ifdef _WIN32
+    return canonical.compare(lastFile_, Qt::CaseInsensitive) == 0;
+#else
+    return canonical == lastFile_;
+#endif
+}
