@@ -98,6 +98,15 @@ bool SameFile(const QString& a, const QString& b) {
 void ConvertTourFile(const QString& tourPath, const QString& outPath, char separator) {
     if (SameFile(tourPath, outPath))
         throw ESameFile();
-    const QByteArray tour = TextFile::ReadAll(tourPath);
+    const QString shown = QDir::toNativeSeparators(QFileInfo(tourPath).absoluteFilePath());
+    // A mistyped name would otherwise read as a file without keys, and its "ERROR" lines
+    // would replace a good output.
+    if (!TextFile::MayRead(tourPath, TourFormat::MaxFileBytes))
+        throw EFileRefused(QStringLiteral("Файл турнира «%1» не найден").arg(shown));
+    QFile file(tourPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileRefused(QStringLiteral("Файл турнира «%1» не читается").arg(shown));
+    file.close();
+    const QByteArray tour = TextFile::ReadAll(tourPath, TourFormat::MaxFileBytes);
     TextFile::Replace(outPath, TourText(tour, separator));
 }

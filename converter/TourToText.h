@@ -25,8 +25,8 @@ QByteArray TourText(QByteArrayView tour, char separator);
 bool SameFile(const QString& a, const QString& b);
 
 // Converts the tournament file `tourPath` into the text file `outPath`, which is replaced as a
-// whole only once its text is complete. A missing or unreadable tournament file reads as one
-// without keys. Raises ESameFile before anything is read or written when both names lead to
-// one file; raises EInOutError when the output cannot be written (any earlier output is then
-// left as it was).
+// whole only once its text is complete. Raises ESameFile before anything is read or written when
+// both names lead to one file, EFileRefused (naming it) when the tournament file is missing,
+// unreadable, no regular file or larger than any tournament file, and EInOutError when the
+// output cannot be written (any earlier output is then left as it was).
 void ConvertTourFile(const QString& tourPath, const QString& outPath, char separator);

@@ -86,7 +86,7 @@ void putTeam(StringGridModel& cells, int r, const TourTeam& t) {
 // Reads the file as Load (Whole) or Continue (TeamsOnly) takes it. A refused file shows its
 // message and changes nothing, so the table stays as it was.
 bool readTour(const QString& path, TourFormat::ReadPart part, TourData& tour) {
-    switch (TourFormat::Read(TextFile::ReadAll(path), part, tour)) {
+    switch (TourFormat::Read(TextFile::ReadAll(path, TourFormat::MaxFileBytes), part, tour)) {
     case TourFormat::ReadStatus::BadVersion:
         Application::ShowMessage(
             QStringLiteral("Фаил имеет более новую версию, либо не является файлом приложения"),
@@ -269,7 +269,9 @@ void TFrmMain::NRestoreClick() {
     CommitOpenEditor(SGd);
     Application::Run([this] {
         const QString path = autosavePath();
-        if (QFileInfo(path).size() == 0) { // missing, or emptied by Exit
+        const QFileInfo info(path);
+        // Missing, or emptied by Exit; anything else in its place is refused by the reading.
+        if (!info.exists() || (info.isFile() && info.size() == 0)) {
             Application::ShowMessage(
                 QStringLiteral("Автосохранения нет: таблица ещё не считалась или программа была "
                                "закрыта командой «Выход»."),
