@@ -271,9 +271,9 @@ void TestViewerFaults::failedWrite() {
 void TestViewerFaults::outOfMemoryIsSaidInRussian() {
     ModalHelper modal;
     Application::Run([] { throw std::bad_alloc(); });
-    QCOMPARE(DescribeAll(modal.seen),
-             DescribeAll({ErrorBox(QStringLiteral("Tablivo"),
-                                   QStringLiteral("Недостаточно памяти"))}));
+    QCOMPARE(
+        DescribeAll(modal.seen),
+        DescribeAll({ErrorBox(QStringLiteral("Tablivo"), QStringLiteral("Недостаточно памяти"))}));
 }
 
 QTEST_MAIN(TestViewerFaults)
