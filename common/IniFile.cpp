@@ -119,9 +119,10 @@ int probe(const std::vector<quint64>& entries, quint32 hash, Matches matches) {
 
 // The file's text decoded block by block, so its bytes are never all in memory beside it.
 // Only regular files of a size a settings file can have: a device or a pipe could feed bytes
-// forever, and anything larger is no file these programs wrote.
+// forever, and anything larger is no file these programs wrote (refused by name).
 QString readText(const QString& path) {
-    if (!TextFile::MayRead(path, IniFile::MaxFileBytes))
+    // Anything but a regular file reads as missing (its write then fails by name).
+    if (!QFileInfo(path).isFile() || !TextFile::MayRead(path, IniFile::MaxFileBytes))
         return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))

@@ -18,8 +18,8 @@ public:
     // larger file is none of them and is refused unread.
     static constexpr qint64 MaxFileBytes = 1 << 20;
 
-    // Reads and indexes the file; a missing or unreadable file reads as one without keys. Raises
-    // EFileRefused, naming it, for a file larger than MaxFileBytes or no regular file.
+    // Reads and indexes the file; a missing or unreadable file, or no regular file, reads as one
+    // without keys. Raises EFileRefused, naming it, for a file larger than MaxFileBytes.
     explicit IniFile(QString path);
     // The file read for an update: one refused unread (EFileRefused) cannot be updated either,
     // and raises EIniFileException naming it, as a failed write does.

@@ -279,19 +279,18 @@ void TestConverterWindows::sameFileRefused() {
 }
 
 void TestConverterWindows::settingsFileNotWritable() {
-    // A folder in place of the settings file: it is refused by name at start, the default
-    // stands, and it cannot be written.
+    // A folder in place of the settings file: it reads as missing and cannot be written.
     QVERIFY(QDir().mkpath(TFrmTun::SettingsFileName()));
     StartProgram();
     QVERIFY(FrmTun->RBTab->isChecked());
     FrmMain->NTuning->trigger();
     FrmTun->RBProbel->click();
     FrmTun->SpBOK->click();
-    const QString path = QFileInfo(TFrmTun::SettingsFileName()).absoluteFilePath();
-    QCOMPARE(DescribeAll(modal_->Messages()),
-             DescribeAll({ErrorBox(kPlivex, QStringLiteral("«%1» не прочитан: это не файл")
-                                                .arg(QDir::toNativeSeparators(path))),
-                          ErrorBox(kPlivex, QStringLiteral("Unable to write to %1").arg(path))}));
+    QCOMPARE(modal_->Messages().size(), 1u);
+    QCOMPARE(Describe(modal_->Messages().front()),
+             Describe(ErrorBox(
+                 kPlivex, QStringLiteral("Unable to write to %1")
+                              .arg(QFileInfo(TFrmTun::SettingsFileName()).absoluteFilePath()))));
     // The user is back in the main window, and the choice holds for this run.
     QVERIFY(FrmMain->isVisible());
     QVERIFY(!FrmTun->isVisible());

@@ -16,16 +16,16 @@ namespace {
 
 constexpr rlim_t Limit = 4096;
 
-// Sixty teams of 24 questions: a tournament file and its text well past the limit.
+// Sixty teams of 60 questions: a tournament file and its text well past the limit.
 QByteArray BigTour() {
     QList<QByteArray> lines{"[File]",       "FileVersion=2", "[Tournament]", "Name=Кубок",
-                            "ComAmount=60", "QAmount=24",    "[Commands]"};
+                            "ComAmount=60", "QAmount=60",    "[Commands]"};
     for (int t = 1; t <= 60; ++t)
         lines << "Commands" + QByteArray::number(t);
     for (int t = 1; t <= 60; ++t) {
         lines[6 + t] = QByteArray::number(t) + "=Team " + QByteArray::number(t);
         lines << "[Team " + QByteArray::number(t) + "]";
-        for (int q = 1; q <= 24; ++q)
+        for (int q = 1; q <= 60; ++q)
             lines << QByteArray::number(q) + '=' + QByteArray::number((t + q) % 2);
         lines << "Number=" + QByteArray::number(t);
     }

@@ -265,8 +265,6 @@ void TestTournamentFile::impossibleFilesAreRefusedUnread_data() {
                                     << "huge";
     QTest::newRow("restore, huge") << "restore"
                                    << "huge";
-    QTest::newRow("load, a folder") << "load"
-                                    << "folder";
     QTest::newRow("restore, a folder") << "restore"
                                        << "folder";
     QTest::newRow("settings, huge") << "start"
@@ -307,7 +305,8 @@ void TestTournamentFile::impossibleFilesAreRefusedUnread() {
     ModalHelper modal;
     auto w = NewMainWindow();
     if (start) {
-        QCOMPARE(DescribeAll(modal.seen), DescribeAll({ErrorBox("Tablivo", message)}));
+        QCOMPARE(DescribeAll(modal.seen),
+                 DescribeAll({ErrorBox(QCoreApplication::applicationName(), message)}));
         QCOMPARE(int(ProKernel.TeamCount), 40); // the defaults, not the file's 3
         QCOMPARE(w->Cells().RowCount(), 41);
         return;
@@ -321,7 +320,7 @@ void TestTournamentFile::impossibleFilesAreRefusedUnread() {
         Continue(w.get(), modal, path);
     else
         w->NRestoreClick();
-    std::vector<SeenModal> expected{ErrorBox("Tablivo", message)};
+    std::vector<SeenModal> expected{ErrorBox(QCoreApplication::applicationName(), message)};
     if (command != QLatin1String("restore"))
         expected.insert(expected.begin(), kOpenDlg);
     QCOMPARE(DescribeAll(modal.seen), DescribeAll(expected));
