@@ -1,7 +1,9 @@
 // Peak memory and time of reading huge settings and tournament files: the INI layer on its
-// own, a tournament Load's reading (file bytes, then the format), and a conversion. Each
-// reading runs in a child process of its own, so the peak (VmHWM) belongs to that reading
-// alone. Run on demand: ./bench_hugefiles [MB ...]   (default 10 20 50)
+// own, a tournament Load's reading (file bytes, then the format), and a conversion; files over
+// the largest the programs write are refused unread, which is timed too (a sparse 5 GB file
+// among them). Each reading runs in a child process of its own, so the peak (VmHWM) belongs to
+// that reading alone. Run on demand: ./bench_hugefiles [MB ...]   (default 1 10 20 50)
+#include "Exception.h"
 #include "IniFile.h"
 #include "TextFile.h"
 #include "TourFormat.h"
@@ -87,6 +89,12 @@ void measure(const char* what, qsizetype fileBytes, long limitMb,
             std::printf("  %-34s over the %ld MB limit\n", what, limitMb);
             std::fflush(stdout);
             _exit(0);
+        } catch (const EFileRefused&) {
+            std::printf("  %-34s refused unread in %.3f ms, peak +%.1f MB\n", what,
+                        static_cast<double>(t.nsecsElapsed()) / 1e6,
+                        static_cast<double>(statusKb("VmHWM") - start) / 1024.0);
+            std::fflush(stdout);
+            _exit(0);
         }
         const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
         const double cpu = cpuMs() - cpuStart;
@@ -109,7 +117,7 @@ int main(int argc, char* argv[]) {
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::atol(argv[i]));
     if (sizes.empty())
-        sizes = {10, 20, 50};
+        sizes = {1, 10, 20, 50};
     // Half the machine's memory at most, so that a regression cannot take the whole machine.
     const long limitMb =
         std::max(1024L, sysconf(_SC_PHYS_PAGES) / 2 * (sysconf(_SC_PAGESIZE) >> 10) / 1024);
@@ -142,7 +150,23 @@ int main(int argc, char* argv[]) {
             });
             measure("tournament Load (bytes + format)", bytes, limitMb, [&] {
                 TourData tour;
-                (void)TourFormat::Read(TextFile::ReadAll(path), TourFormat::ReadPart::Whole, tour);
+                (void)TourFormat::Read(TextFile::ReadAll(path, TourFormat::MaxFileBytes),
+                                       TourFormat::ReadPart::Whole, tour);
+            });
+            measure("conversion to text", bytes, limitMb, [&] { ConvertTourFile(path, out, ' '); });
+        }
+    }
+    {
+        QFile sparse(path);
+        const qint64 bytes = qint64(5) << 30;
+        if (sparse.open(QIODevice::WriteOnly | QIODevice::Truncate) && sparse.resize(bytes)) {
+            sparse.close();
+            std::printf("a sparse file of 5 GB:\n");
+            measure("settings (IniFile)", bytes, limitMb, [&] { const IniFile ini(path); });
+            measure("tournament Load (bytes + format)", bytes, limitMb, [&] {
+                TourData tour;
+                (void)TourFormat::Read(TextFile::ReadAll(path, TourFormat::MaxFileBytes),
+                                       TourFormat::ReadPart::Whole, tour);
             });
             measure("conversion to text", bytes, limitMb, [&] { ConvertTourFile(path, out, ' '); });
         }

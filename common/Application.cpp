@@ -2,6 +2,7 @@
 #include "Application.h"
 
 #include "Exception.h"
+#include "TextFile.h"
 
 #include <QApplication>
 #include <QDirIterator>
@@ -10,6 +11,8 @@
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QTranslator>
+
+#include <new>
 
 namespace Application {
 
@@ -53,6 +56,8 @@ void ShowCurrentError() {
         throw;
     } catch (const Exception& e) {
         ShowError(e.message());
+    } catch (const std::bad_alloc&) {
+        ShowError(QStringLiteral("Недостаточно памяти"));
     } catch (const std::exception& e) {
         ShowError(QString::fromLocal8Bit(e.what()));
     } catch (...) {
@@ -61,6 +66,8 @@ void ShowCurrentError() {
 }
 
 void Start(QApplication& app, const QString& title) {
+    // A write past the file-size limit is reported as a full disk, not the end of the program.
+    TextFile::KeepRunningAtSizeLimit();
     QCoreApplication::setApplicationName(title);
     const QString dir = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     auto* translator = new QTranslator(&app);

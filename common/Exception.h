@@ -38,6 +38,12 @@ private:
     int code_;
 };
 
+// A file that is not read: larger than any file the programs write, or no regular file.
+class EFileRefused : public Exception {
+public:
+    using Exception::Exception;
+};
+
 // An INI file that could not be written; the message names the full path as the system
 // writes it (backslashes on Windows).
 class EIniFileException : public Exception {

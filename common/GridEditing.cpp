@@ -38,22 +38,6 @@ QString TabSeparated(const std::vector<std::vector<QString>>& cells) {
     return lines.join(u'\n');
 }
 
-std::vector<std::vector<QString>> SplitTabSeparated(const QString& text) {
-    QString t = text;
-    t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    t.replace(u'\r', u'\n');
-    if (t.endsWith(u'\n'))
-        t.chop(1);
-    std::vector<std::vector<QString>> rows;
-    if (t.isEmpty())
-        return rows;
-    for (const QString& line : t.split(u'\n')) {
-        const QStringList fields = line.split(u'\t');
-        rows.emplace_back(fields.begin(), fields.end());
-    }
-    return rows;
-}
-
 namespace {
 
 // Editors of one cell hold one line: a block of cells is pasted into the grid, never into a name.
@@ -68,21 +52,64 @@ public:
 };
 
 // The first character the code page cannot hold, whole even where it takes two UTF-16 units.
-QString FirstForeign(const QString& text) {
+QString FirstForeign(QStringView text) {
     for (qsizetype i = 0; i < text.size(); ++i) {
         const qsizetype n =
             text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
                                                                                              : 1;
-        if (!CodePage::CanHold(QStringView(text).mid(i, n)))
-            return text.mid(i, n);
+        if (!CodePage::CanHold(text.mid(i, n)))
+            return text.mid(i, n).toString();
         i += n - 1;
     }
     return {};
 }
 
-bool IsBlock(const QString& text) {
-    return SplitTabSeparated(text).size() > 1 || text.contains(u'\t');
+bool IsLineBreak(QChar c) {
+    return c == u'\n' || c == u'\r';
 }
+
+// The text without one final line break, which ends the last row rather than adding one.
+QStringView WithoutFinalBreak(QStringView text) {
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    if (text.endsWith(u'\r'))
+        text.chop(1);
+    return text;
+}
+
+// True when the text is more than one value: it holds a tab or a line break within it.
+bool IsBlock(QStringView text) {
+    for (const QChar c : WithoutFinalBreak(text))
+        if (c == u'\t' || IsLineBreak(c))
+            return true;
+    return false;
+}
+
+// Lines from `at` to the end of `text` (which has no final break), CR LF counting as one break.
+int LinesFrom(QStringView text, qsizetype at) {
+    qint64 lines = 1;
+    const QChar* p = text.data() + at;
+    const QChar* const end = text.data() + text.size();
+    for (; p < end; ++p) {
+        if (*p == u'\r') {
+            ++lines;
+            if (p + 1 < end && p[1] == u'\n')
+                ++p;
+        } else if (*p == u'\n') {
+            ++lines;
+        }
+    }
+    return static_cast<int>(std::min<qint64>(lines, INT_MAX));
+}
+
+QString ForeignInPaste(qsizetype line, const QString& ch) {
+    return QStringLiteral("В строке %1 вставляемого текста есть знак «%2», которого "
+                          "нет в кодировке Windows-1251. Таблица не изменена.")
+        .arg(line)
+        .arg(ch);
+}
+
+const QString PasteRefused = QStringLiteral("Вставка не произведена");
 
 const char* const WatchedEditor = "gridEditingWatched";
 
@@ -91,10 +118,17 @@ const char* const WatchedEditor = "gridEditingWatched";
 // One undo step: the cells it changed, with their texts before and after.
 class GridEditing::Step : public QUndoCommand {
 public:
-    Step(GridEditing* owner, std::vector<Change> changes)
-        : owner_(owner), changes_(std::move(changes)) {}
+    Step(GridEditing* owner, std::vector<Change> changes, bool applied = false)
+        : owner_(owner), changes_(std::move(changes)), applied_(applied) {
+        for (const Change& c : changes_)
+            bytes_ += qint64(sizeof(Change)) + 2 * (c.before.size() + c.after.size());
+    }
+    qint64 Bytes() const { return bytes_; }
+    const std::vector<Change>& Changes() const { return changes_; }
     void redo() override {
-        owner_->Apply(changes_, true);
+        if (!applied_)
+            owner_->Apply(changes_, true);
+        applied_ = false;
         // The first run records what the operator just did; the view already shows it.
         if (!first_)
             ShowChanged();
@@ -127,7 +161,9 @@ private:
 
     GridEditing* owner_;
     std::vector<Change> changes_;
+    qint64 bytes_ = 0;
     bool first_ = true;
+    bool applied_;
 };
 
 GridEditing::GridEditing(TStringGrid* grid, std::function<bool(int col)> kept)
@@ -179,8 +215,27 @@ bool GridEditing::Writable(int col, int row) const {
 }
 
 void GridEditing::Record(std::vector<Change> changes) {
-    if (!changes.empty())
-        history_->push(new Step(this, std::move(changes)));
+    if (changes.empty())
+        return;
+    history_->push(new Step(this, std::move(changes)));
+    // Every step in the history is done (a push drops the undone ones). Past a bound the
+    // oldest go: QUndoStack cannot drop them alone, so the rest are laid in again as they are.
+    qint64 bytes = 0;
+    int keep = 0;
+    for (int i = history_->count() - 1; i >= 0; --i) {
+        bytes += static_cast<const Step*>(history_->command(i))->Bytes();
+        if (keep > 0 && (bytes > MaxHistoryBytes || keep >= MaxSteps))
+            break;
+        ++keep;
+    }
+    if (keep == history_->count())
+        return;
+    std::vector<std::vector<Change>> kept;
+    for (int i = history_->count() - keep; i < history_->count(); ++i)
+        kept.push_back(static_cast<const Step*>(history_->command(i))->Changes());
+    history_->clear();
+    for (auto& step : kept)
+        history_->push(new Step(this, std::move(step), true));
 }
 
 void GridEditing::Apply(const std::vector<Change>& changes, bool forward) {
@@ -244,44 +299,127 @@ void GridEditing::CopySelection() {
     QGuiApplication::clipboard()->setText(TabSeparated(rows));
 }
 
+// What a paste left out, said once it is done, so that nothing is lost without a word.
+void GridEditing::ShowLeftOut(int lines, int columns, int cut) {
+    if (lines == 0 && columns == 0 && cut == 0)
+        return;
+    QStringList parts;
+    if (lines > 0)
+        parts << QStringLiteral("не поместились строки вставленного текста: %1").arg(lines);
+    if (columns > 0)
+        parts << QStringLiteral("не поместились столбцы вставленного текста: %1").arg(columns);
+    if (cut > 0)
+        parts << QStringLiteral("обрезаны до %1 знаков клетки: %2").arg(MaxCellLength).arg(cut);
+    Application::ShowMessage(QStringLiteral("Вставлено не всё: ") +
+                                 parts.join(QStringLiteral("; ")) + u'.',
+                             QStringLiteral("Вставка произведена не полностью"));
+}
+
+bool GridEditing::Fill(const QString& value) {
+    const QStringView v = QStringView(value).left(MaxCellLength);
+    if (!CodePage::CanHold(v)) {
+        Application::ShowMessage(ForeignInPaste(1, FirstForeign(v)), PasteRefused);
+        return false;
+    }
+    std::vector<Change> changes;
+    for (const QItemSelectionRange& range : grid_->selectionModel()->selection())
+        for (int row = range.top(); row <= range.bottom(); ++row)
+            for (int col = range.left(); col <= range.right(); ++col)
+                if (Writable(col, row) && cells_->Cell(col, row) != v)
+                    changes.push_back({col, row, cells_->Cell(col, row), v.toString()});
+    std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) {
+        return std::pair(a.row, a.col) < std::pair(b.row, b.col);
+    });
+    Record(std::move(changes));
+    ShowLeftOut(0, 0, value.size() > MaxCellLength ? 1 : 0);
+    return true;
+}
+
+bool GridEditing::SeveralSelected() const {
+    const QItemSelection selection = grid_->selectionModel()->selection();
+    return selection.size() > 1 || (selection.size() == 1 && (selection.first().width() > 1 ||
+                                                              selection.first().height() > 1));
+}
+
+// One pass over the text: only the values that land in the table are copied out of it, so a
+// paste of any size and shape takes the time of reading it once.
 bool GridEditing::Paste(const QString& text) {
     CommitOpenEditor(grid_);
-    const auto rows = SplitTabSeparated(text);
+    const QStringView t = WithoutFinalBreak(text);
+    if (t.isEmpty())
+        return true;
+    // One value onto a selection goes into every cell of it, as spreadsheets do.
+    if (!IsBlock(t) && SeveralSelected())
+        return Fill(t.toString());
     QModelIndex start = grid_->currentIndex();
     if (!start.isValid())
         start = cells_->index(1, 1);
+    const int lastRow = cells_->RowCount() - 1;
+    const QChar* const data = t.data();
+    const qsizetype size = t.size();
+
     std::vector<Change> changes;
     int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        for (std::size_t j = 0; j < rows[i].size(); ++j) {
-            const int row = start.row() + static_cast<int>(i);
-            const int col = start.column() + static_cast<int>(j);
-            if (!Writable(col, row))
-                continue;
-            const QString& field = rows[i][j];
-            // As the editors do: what the file could not hold is not taken in.
-            if (!CodePage::CanHold(field)) {
-                Application::ShowMessage(
-                    QStringLiteral("В строке %1 вставляемого текста есть знак «%2», которого "
-                                   "нет в кодировке Windows-1251. Таблица не изменена.")
-                        .arg(i + 1)
-                        .arg(FirstForeign(field)),
-                    QStringLiteral("Вставка не произведена"));
-                return false;
-            }
-            left = std::min(left, col);
-            top = std::min(top, row);
-            right = std::max(right, col);
-            bottom = std::max(bottom, row);
-            if (cells_->Cell(col, row) != field)
-                changes.push_back({col, row, cells_->Cell(col, row), field});
+    int linesLeftOut = 0, cut = 0;
+    qint64 widest = 0; // fields in the longest line placed
+    qsizetype pos = 0;
+    for (int i = 0;; ++i) {
+        const int row = start.row() + i;
+        if (row > lastRow) {
+            linesLeftOut = LinesFrom(t, pos);
+            break;
         }
+        qint64 j = 0;
+        for (;; ++j) {
+            qsizetype end = pos;
+            while (end < size && data[end] != u'\t' && !IsLineBreak(data[end]))
+                ++end;
+            const qint64 col = start.column() + j;
+            if (col <= INT_MAX && Writable(static_cast<int>(col), row)) {
+                const int c = static_cast<int>(col);
+                QStringView field = t.sliced(pos, end - pos);
+                if (field.size() > MaxCellLength) {
+                    field = field.first(MaxCellLength);
+                    ++cut;
+                }
+                // As the editors do: what the file could not hold is not taken in.
+                if (!CodePage::CanHold(field)) {
+                    Application::ShowMessage(ForeignInPaste(i + 1, FirstForeign(field)),
+                                             PasteRefused);
+                    return false;
+                }
+                left = std::min(left, c);
+                top = std::min(top, row);
+                right = std::max(right, c);
+                bottom = std::max(bottom, row);
+                if (cells_->Cell(c, row) != field)
+                    changes.push_back({c, row, cells_->Cell(c, row), field.toString()});
+            }
+            pos = end;
+            if (pos < size && data[pos] == u'\t') {
+                ++pos;
+                continue;
+            }
+            break;
+        }
+        widest = std::max(widest, j + 1);
+        if (pos >= size)
+            break;
+        pos += data[pos] == u'\r' && pos + 1 < size && data[pos + 1] == u'\n' ? 2 : 1;
     }
+    // Columns of the text that found no column to take them (past the table, or its sums).
+    qint64 placed = 0;
+    for (int col = start.column(); col < cells_->ColCount() && col - start.column() < widest; ++col)
+        if (col >= 1 && kept_(col))
+            ++placed;
+    const int columnsLeftOut = static_cast<int>(std::min<qint64>(widest - placed, INT_MAX));
+
     Record(std::move(changes));
     if (right >= 0)
         grid_->selectionModel()->select(
             QItemSelection(cells_->index(top, left), cells_->index(bottom, right)),
             QItemSelectionModel::ClearAndSelect);
+    ShowLeftOut(linesLeftOut, columnsLeftOut, cut);
     return true;
 }
 
@@ -302,6 +440,10 @@ bool GridEditing::eventFilter(QObject* watched, QEvent* event) {
             WatchEditor(static_cast<QChildEvent*>(event)->child());
         return false;
     }
+    // A note shown while an editor is open takes the focus for a moment; the editor stays
+    // open with what was typed, rather than being committed and closed under the user.
+    if (event->type() == QEvent::FocusOut && keepEditor_ && qobject_cast<QLineEdit*>(watched))
+        return true;
     if (event->type() != QEvent::KeyPress)
         return false;
     auto* key = static_cast<QKeyEvent*>(event);
@@ -371,8 +513,30 @@ bool GridEditing::Navigate(QKeyEvent* key) {
     return true;
 }
 
+void GridEditing::NoteOverEditor(const QString& text, const QString& caption) {
+    const bool was = keepEditor_;
+    keepEditor_ = true;
+    Application::ShowMessage(text, caption);
+    keepEditor_ = was;
+}
+
+// A typed character the code page lacks is refused with a note naming it, rather than dropped
+// by the editor without a sign.
+bool GridEditing::RefusedCharacter(QKeyEvent* key) {
+    const QString text = key->text();
+    if (text.isEmpty() || !text[0].isPrint() || CodePage::CanHold(text))
+        return false;
+    NoteOverEditor(QStringLiteral("Знака «%1» нет в кодировке Windows-1251: в таблицу его не "
+                                  "записать.")
+                       .arg(FirstForeign(text)),
+                   QStringLiteral("Знак не принят"));
+    return true;
+}
+
 bool GridEditing::GridKey(QKeyEvent* key) {
     if (Navigate(key))
+        return true;
+    if (RefusedCharacter(key))
         return true;
     const auto mods = key->modifiers() & ~Qt::KeypadModifier;
     if (IsEnter(key) && (mods == Qt::NoModifier)) {
@@ -417,18 +581,42 @@ bool GridEditing::EditorKey(QLineEdit* editor, QKeyEvent* key) {
         CommitOpenEditor(grid_);
         return Navigate(key);
     }
+    // Ctrl+Enter puts what was typed into every cell of the selection, as one step.
+    if (IsEnter(key) && mods == Qt::ControlModifier) {
+        const QString value = editor->text();
+        emit grid_->itemDelegateForIndex(grid_->currentIndex())
+            ->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        if (!SeveralSelected())
+            grid_->selectionModel()->select(grid_->currentIndex(),
+                                            QItemSelectionModel::ClearAndSelect);
+        Fill(value);
+        return true;
+    }
     if (key->matches(QKeySequence::Paste)) {
         const QString text = QGuiApplication::clipboard()->text();
         if (IsBlock(text)) {
             Paste(text); // commits what was typed first, as its own step
-        } else {
-            QString line = text;
-            while (line.endsWith(u'\n') || line.endsWith(u'\r'))
-                line.chop(1);
-            editor->insert(line);
+            return true;
+        }
+        QStringView line = WithoutFinalBreak(text);
+        const QString foreign = FirstForeign(line);
+        if (!foreign.isEmpty()) {
+            NoteOverEditor(ForeignInPaste(1, foreign), PasteRefused);
+            return true;
+        }
+        const qsizetype room =
+            editor->maxLength() - editor->text().size() + editor->selectedText().size();
+        const bool cut = line.size() > room;
+        editor->insert(line.left(std::max<qsizetype>(room, 0)).toString());
+        if (cut) {
+            keepEditor_ = true;
+            ShowLeftOut(0, 0, 1);
+            keepEditor_ = false;
         }
         return true;
     }
+    if (RefusedCharacter(key))
+        return true;
     // The editor's own undo covers what was typed into it; past that, the grid's history.
     if (IsUndo(key) && !editor->isUndoAvailable()) {
         Undo();

@@ -20,10 +20,6 @@ void CommitOpenEditor(TStringGrid* grid);
 // Cell text for the clipboard: the rows of `cells` as lines, their cells separated by tabs.
 QString TabSeparated(const std::vector<std::vector<QString>>& cells);
 
-// Clipboard text as rows of cells: lines end with CR LF, LF or CR, a trailing line break adds
-// no row, cells are separated by tabs. Empty text gives no rows.
-std::vector<std::vector<QString>> SplitTabSeparated(const QString& text);
-
 // Attached to a grid: handles its keys and those of its cell editors, and keeps the undo history
 // of what the operator changed. Delete, Backspace and paste touch only the team rows (1 on) and
 // the columns `kept` accepts; the program's own whole-table changes start a new history.
@@ -40,10 +36,20 @@ public:
     void ClearSelection();
     // Puts the selected cells on the clipboard as tab-separated lines.
     void CopySelection();
-    // Lays tab- and line-separated text out from the current cell onward, clipped to the team
-    // rows and kept columns; text the code page cannot hold refuses the whole paste with a
-    // message. One undo step. Returns false when refused.
+    // Lays tab- and line-separated text out from the current cell onward (lines end with CR LF,
+    // LF or CR; a final line break adds no row), clipped to the team rows and kept columns, each
+    // value cut to MaxCellLength; a note then says what was left out or cut. One value onto a
+    // selection of several cells fills them all. Text the code page cannot hold refuses the
+    // whole paste with a message. One undo step. Returns false when refused.
     bool Paste(const QString& text);
+    // Puts `value` (cut to MaxCellLength) into every kept cell of the selection. One undo step.
+    bool Fill(const QString& value);
+
+    // A cell holds what a tournament file can store.
+    static constexpr int MaxCellLength = 2047;
+    // The history keeps the latest steps, as many as fit both bounds.
+    static constexpr int MaxSteps = 100;
+    static constexpr qint64 MaxHistoryBytes = 64 << 20;
     // Moves the current cell to the next team row, same column.
     void MoveDown();
 
@@ -62,6 +68,10 @@ private:
     bool Navigate(QKeyEvent* key);
     bool GridKey(QKeyEvent* key);
     bool EditorKey(QLineEdit* editor, QKeyEvent* key);
+    bool RefusedCharacter(QKeyEvent* key);
+    bool SeveralSelected() const;
+    void ShowLeftOut(int lines, int columns, int cut);
+    void NoteOverEditor(const QString& text, const QString& caption);
     void WatchEditor(QObject* child);
     void Record(std::vector<Change> changes);
     void Apply(const std::vector<Change>& changes, bool forward);
@@ -77,4 +87,5 @@ private:
     std::function<bool(int)> kept_;
     QUndoStack* history_;
     bool applying_ = false;
+    bool keepEditor_ = false;
 };

@@ -118,9 +118,11 @@ int probe(const std::vector<quint64>& entries, quint32 hash, Matches matches) {
 }
 
 // The file's text decoded block by block, so its bytes are never all in memory beside it.
-// Only regular files: a device or a pipe could feed bytes forever.
+// Only regular files of a size a settings file can have: a device or a pipe could feed bytes
+// forever, and anything larger is no file these programs wrote (refused by name).
 QString readText(const QString& path) {
-    if (!QFileInfo(path).isFile())
+    // Anything but a regular file reads as missing (its write then fails by name).
+    if (!QFileInfo(path).isFile() || !TextFile::MayRead(path, IniFile::MaxFileBytes))
         return {};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
@@ -128,16 +130,25 @@ QString readText(const QString& path) {
     QString text;
     text.reserve(file.size());
     QByteArray block(1 << 16, Qt::Uninitialized);
-    for (;;) {
+    for (qint64 total = 0; total <= IniFile::MaxFileBytes;) {
         const qint64 got = file.read(block.data(), block.size());
         if (got <= 0)
             break;
+        total += got;
         text += CodePage::Decode(QByteArrayView(block.constData(), got));
     }
     return text;
 }
 
 } // namespace
+
+IniFile IniFile::ForUpdate(const QString& path) {
+    try {
+        return IniFile(path);
+    } catch (const EFileRefused&) {
+        throw EIniFileException(QFileInfo(path).absoluteFilePath());
+    }
+}
 
 bool IniFile::IsBlank(QChar c) {
     const char16_t u = c.unicode();

@@ -14,9 +14,16 @@
 class IniFile {
 public:
     static constexpr int MaxValueLength = 2047;
+    // The settings files hold a dozen keys of at most 2047 characters each (some 25 KB); a
+    // larger file is none of them and is refused unread.
+    static constexpr qint64 MaxFileBytes = 1 << 20;
 
-    // Reads and indexes the file; a missing or unreadable file reads as one without keys.
+    // Reads and indexes the file; a missing or unreadable file, or no regular file, reads as one
+    // without keys. Raises EFileRefused, naming it, for a file larger than MaxFileBytes.
     explicit IniFile(QString path);
+    // The file read for an update: one refused unread (EFileRefused) cannot be updated either,
+    // and raises EIniFileException naming it, as a failed write does.
+    static IniFile ForUpdate(const QString& path);
     // Indexes `contents` as the file's text instead of reading the disk.
     IniFile(QString path, QByteArrayView contents);
 

@@ -3,9 +3,13 @@
 #include "TextFile.h"
 
 #include "CodePage.h"
+#include "Exception.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 TextFile::TextFile(QString path) : path_(std::move(path)) {}
 
@@ -32,4 +36,41 @@ QByteArray TextFile::ReadAll(const QString& path) {
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return file.readAll();
+}
+
+namespace {
+
+EFileRefused tooLarge(const QString& path, qint64 size, qint64 maxBytes) {
+    return EFileRefused(QStringLiteral("Файл «%1» не прочитан: его размер %2 байт, а такие файлы "
+                                       "не бывают больше %3 байт")
+                            .arg(QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()))
+                            .arg(size)
+                            .arg(maxBytes));
+}
+
+} // namespace
+
+bool TextFile::MayRead(const QString& path, qint64 maxBytes) {
+    const QFileInfo info(path);
+    if (!info.exists())
+        return false;
+    if (!info.isFile())
+        throw EFileRefused(QStringLiteral("«%1» не прочитан: это не файл")
+                               .arg(QDir::toNativeSeparators(info.absoluteFilePath())));
+    if (info.size() > maxBytes)
+        throw tooLarge(path, info.size(), maxBytes);
+    return true;
+}
+
+QByteArray TextFile::ReadAll(const QString& path, qint64 maxBytes) {
+    if (!MayRead(path, maxBytes))
+        return {};
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    // The file may have grown since it was looked at: never more than the limit is read.
+    QByteArray bytes = file.read(maxBytes + 1);
+    if (bytes.size() > maxBytes)
+        throw tooLarge(path, std::max(file.size(), qint64(bytes.size())), maxBytes);
+    return bytes;
 }

@@ -8,7 +8,8 @@
 // Collects the text in memory; Close() puts it on disk in one step: a temporary file in the
 // same folder, flushed and renamed over the target, so a failure leaves any earlier file whole.
 // Links are followed to the end of their chain. A target that exists and is no regular file
-// (a device, a pipe) is written directly, never waiting for a reader that is not there.
+// (a device, a pipe) is written directly, never waiting for a reader that is not there. A file
+// its owner marked read-only is refused (5) before anything is written, on every platform.
 class TextFile {
 public:
     explicit TextFile(QString path);
@@ -31,6 +32,22 @@ public:
 
     // The whole content of a file; a missing or unreadable file gives no bytes.
     static QByteArray ReadAll(const QString& path);
+
+    // The whole content of a file of at most `maxBytes`, which is never read further. A missing
+    // or unreadable file gives no bytes; raises EFileRefused, naming the file, when it is larger
+    // or no regular file at all.
+    static QByteArray ReadAll(const QString& path, qint64 maxBytes);
+    // The same checks alone: false for a missing file, true for a regular file of at most
+    // `maxBytes`; raises EFileRefused otherwise.
+    static bool MayRead(const QString& path, qint64 maxBytes);
+
+    // A write's temporary file beside its target is ".<name>" + TempMark + 8 hex digits +
+    // ".tmp": a name no user would give a file of their own.
+    static constexpr char TempMark[] = ".~tablivo-";
+
+    // Makes a write past the process's file-size limit fail as a full disk (EFBIG) instead of
+    // ending the program with a signal. Called once at start by both programs.
+    static void KeepRunningAtSizeLimit();
 
 private:
     QString path_;

@@ -143,19 +143,18 @@ QByteArray finalTarget(const QByteArray& path) {
 // anyway, is never disturbed even before it takes the lock.
 constexpr time_t LeftoverAgeSeconds = 10;
 
-// True when `name` is ".<base>.<number in base 36>.tmp", as the temporary files of `base` are
-// named: the number holds no dot, so no other file's temporary files can match.
+// True when `name` is "." + base + TempMark + 8 hex digits + ".tmp", as the temporary files of
+// `base` are named. Leftovers of the older, shorter names are left alone: a user's own file
+// could have one of those.
 bool isTempOf(const char* name, const QByteArray& base) {
     const QByteArrayView n(name);
-    const qsizetype head = base.size() + 2;
-    if (n.size() < head + 5 || n[0] != '.' || !n.sliced(1).startsWith(base) || n[head - 1] != '.' ||
-        !n.endsWith(".tmp"))
+    const QByteArrayView mark(TextFile::TempMark);
+    const qsizetype head = 1 + base.size() + mark.size();
+    if (n.size() != head + 8 + 4 || n[0] != '.' || !n.sliced(1).startsWith(base) ||
+        !n.sliced(1 + base.size()).startsWith(mark) || !n.endsWith(".tmp"))
         return false;
-    const QByteArrayView number = n.sliced(head, n.size() - head - 4);
-    if (number.size() > 7)
-        return false;
-    for (const char c : number)
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z')))
+    for (const char c : n.sliced(head, 8))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
             return false;
     return true;
 }
@@ -192,12 +191,26 @@ void syncFolder(const QByteArray& dir) {
     ::close(fd);
 }
 
+// Windows refuses to replace or empty a file marked read-only, and so do both builds: here the
+// mark is the owner's write permission, which the owner's own writes (and root's) pass.
+bool markedReadOnly(const struct stat& st) {
+    return S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR);
+}
+
 } // namespace
+
+void TextFile::KeepRunningAtSizeLimit() {
+    std::signal(SIGXFSZ, SIG_IGN);
+}
 
 void TextFile::Empty(const QString& path) {
     if (path.isEmpty())
         throw EInOutError(3);
-    writeDirect(QFile::encodeName(path), {});
+    const QByteArray name = QFile::encodeName(path);
+    struct stat st {};
+    if (::stat(name.constData(), &st) == 0 && markedReadOnly(st))
+        throw EInOutError(5);
+    writeDirect(name, {});
 }
 
 void TextFile::Replace(const QString& path, QByteArrayView bytes) {
@@ -208,7 +221,7 @@ void TextFile::Replace(const QString& path, QByteArrayView bytes) {
 
     struct stat st {};
     const bool exists = ::stat(target.constData(), &st) == 0;
-    if (exists && S_ISDIR(st.st_mode))
+    if (exists && (S_ISDIR(st.st_mode) || markedReadOnly(st)))
         throw EInOutError(5);
     if (exists && !S_ISREG(st.st_mode)) {
         writeDirect(target, bytes);
@@ -223,8 +236,10 @@ void TextFile::Replace(const QString& path, QByteArrayView bytes) {
     QByteArray temp;
     int raw = -1;
     for (int attempt = 0; attempt < 100 && raw < 0; ++attempt) {
-        temp = dir + (slash < 0 ? "/." : ".") + base.left(keptName) + '.' +
-               QByteArray::number(QRandomGenerator::global()->generate(), 36) + ".tmp";
+        temp =
+            dir + (slash < 0 ? "/." : ".") + base.left(keptName) + TextFile::TempMark +
+            QByteArray::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, '0') +
+            ".tmp";
         raw = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (raw < 0 && errno != EEXIST)
             raiseErrno(errno);

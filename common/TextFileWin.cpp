@@ -72,6 +72,9 @@ void writeAll(HANDLE h, QByteArrayView bytes) {
 
 } // namespace
 
+// Windows has no signal for a file grown past a limit.
+void TextFile::KeepRunningAtSizeLimit() {}
+
 void TextFile::Empty(const QString& path) {
     if (path.isEmpty())
         throw EInOutError(3);
@@ -99,9 +102,10 @@ void TextFile::Replace(const QString& path, QByteArrayView bytes) {
     std::wstring temp;
     HANDLE raw = INVALID_HANDLE_VALUE;
     for (int attempt = 0; attempt < 100 && raw == INVALID_HANDLE_VALUE; ++attempt) {
-        temp = nativeName(dir + QStringLiteral("/.") + base + u'.' +
-                          QString::number(QRandomGenerator::global()->generate(), 36) +
-                          QStringLiteral(".tmp"));
+        temp = nativeName(
+            dir + QStringLiteral("/.") + base + QLatin1String(TextFile::TempMark) +
+            QString::number(QRandomGenerator::global()->generate(), 16).rightJustified(8, u'0') +
+            QStringLiteral(".tmp"));
         raw = CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                           FILE_ATTRIBUTE_NORMAL, nullptr);
         if (raw == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS &&

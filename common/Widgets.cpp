@@ -2,6 +2,7 @@
 #include "Widgets.h"
 
 #include "CodePage.h"
+#include "GridEditing.h"
 #include "StringGridModel.h"
 
 #include <QCoreApplication>
@@ -72,8 +73,10 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
-        if (auto* edit = qobject_cast<QLineEdit*>(editor))
+        if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
             edit->setValidator(new CodePageValidator(edit));
+            edit->setMaxLength(GridEditing::MaxCellLength);
+        }
         return editor;
     }
 };
@@ -301,6 +304,24 @@ bool TStringGrid::ShowWholeFirstCells() {
     return moved;
 }
 
+// A plain click selects what it hits, also inside a selection, as spreadsheets do. The view
+// would keep the whole selection until the editor it opens a moment later, and a Delete in
+// that moment would empty every cell of it. Cleared first, the cell is selected by the press
+// as any unselected cell is, and no editor follows.
+void TStringGrid::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton &&
+        !(event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier)) && selectionModel()) {
+        const QModelIndex at = indexAt(event->position().toPoint());
+        const QItemSelection selection = selectionModel()->selection();
+        const bool several = selection.size() > 1 ||
+                             (selection.size() == 1 &&
+                              (selection.first().width() > 1 || selection.first().height() > 1));
+        if (at.isValid() && several && selectionModel()->isSelected(at))
+            selectionModel()->clearSelection();
+    }
+    QTableView::mousePressEvent(event);
+}
+
 void TStringGrid::scrollContentsBy(int dx, int dy) {
     QTableView::scrollContentsBy(dx, dy);
     if (ShowWholeFirstCells())
@@ -509,7 +530,11 @@ void TStringGrid::paintEvent(QPaintEvent* event) {
                 painter.setPen(isSelected ? selectedPen : textPen);
                 selectedPenSet = isSelected;
             }
-            DrawText(painter, rect, margin, text, kNotFixed);
+            // Characters are hardly ever narrower than a pixel: what lies past twice the cell's
+            // width in characters cannot show, and is not laid out.
+            const qsizetype shown = 2 * std::max(rect.width(), 1) + 16;
+            DrawText(painter, rect, margin, text.size() > shown ? text.left(shown) : text,
+                     kNotFixed);
         }
     }
 

@@ -24,7 +24,7 @@ ConverterSettings ConverterSettings::Read() {
 }
 
 void ConverterSettings::Write() const {
-    IniFile ini(Path());
+    IniFile ini = IniFile::ForUpdate(Path());
     SettingsTable::Write(ini, kSection, ConverterSettingKeys, *this);
     ini.UpdateFile();
 }

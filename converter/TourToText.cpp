@@ -104,7 +104,16 @@ bool ConvertTourFile(const QString& tourPath, const QString& outPath, char separ
                      const IncompleteFileQuestion& goOn) {
     if (SameFile(tourPath, outPath))
         throw ESameFile();
-    const QByteArray raw = TextFile::ReadAll(tourPath);
+    const QString shown = QDir::toNativeSeparators(QFileInfo(tourPath).absoluteFilePath());
+    // A mistyped name would otherwise read as a file without keys, and its "ERROR" lines
+    // would replace a good output.
+    if (!TextFile::MayRead(tourPath, TourFormat::MaxFileBytes))
+        throw EFileRefused(QStringLiteral("Файл турнира «%1» не найден").arg(shown));
+    QFile file(tourPath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EFileRefused(QStringLiteral("Файл турнира «%1» не читается").arg(shown));
+    file.close();
+    const QByteArray raw = TextFile::ReadAll(tourPath, TourFormat::MaxFileBytes);
     QByteArray converted;
     const TourFormat::Index tour(TourFormat::InCodePage(raw, converted));
     if (goOn) {

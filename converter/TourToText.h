@@ -32,10 +32,10 @@ QByteArray TourText(const TourFormat::Index& tour, char separator);
 bool SameFile(const QString& a, const QString& b);
 
 // Converts the tournament file `tourPath` into the text file `outPath`, which is replaced as a
-// whole only once its text is complete. A missing or unreadable tournament file reads as one
-// without keys. Raises ESameFile before anything is read or written when both names lead to
-// one file; raises EInOutError when the output cannot be written (any earlier output is then
-// left as it was).
+// whole only once its text is complete. Raises ESameFile before anything is read or written when
+// both names lead to one file, EFileRefused (naming it) when the tournament file is missing,
+// unreadable, no regular file or larger than any tournament file, and EInOutError when the
+// output cannot be written (any earlier output is then left as it was).
 // When teams listed in the file have no section of their own (a file cut off early), `goOn` is
 // asked first with their names and the number of teams listed; when it answers false nothing is
 // written and false is returned. Without `goOn` such a file is converted as it is.

@@ -53,10 +53,13 @@ QString TFrmTun::SettingsFileName() {
 void TFrmTun::FormCreate() {
     Application::Run([this] {
         ConverterSettings& settings = ConverterSettings::Current();
+        const auto show = [this, &settings] {
+            RBTab->setChecked(settings.Tabulate);
+            RBProbel->setChecked(!settings.Tabulate);
+        };
+        show(); // the defaults stand when the file is refused
         settings = ConverterSettings::Read();
-        const bool tab = settings.Tabulate;
-        RBTab->setChecked(tab);
-        RBProbel->setChecked(!tab);
+        show();
     });
 }
 

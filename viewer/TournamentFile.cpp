@@ -90,7 +90,7 @@ void putTeam(StringGridModel& cells, int r, const TourTeam& t) {
 // message and changes nothing, so the table stays as it was; so does a file cut off early that
 // the operator does not want.
 bool readTour(const QString& path, TourFormat::ReadPart part, TourData& tour) {
-    switch (TourFormat::Read(TextFile::ReadAll(path), part, tour)) {
+    switch (TourFormat::Read(TextFile::ReadAll(path, TourFormat::MaxFileBytes), part, tour)) {
     case TourFormat::ReadStatus::BadVersion:
         Application::ShowMessage(
             QStringLiteral("Фаил имеет более новую версию, либо не является файлом приложения"),
@@ -306,12 +306,15 @@ void TFrmMain::NRestoreClick() {
         QDateTime newest;
         for (const QString& candidate : {autosavePath(), RecoveryPath()}) {
             const QFileInfo info(candidate);
-            if (info.size() > 0 && (path.isEmpty() || info.lastModified() > newest)) {
+            // Missing, or emptied by Exit; anything else in its place is refused by the reading.
+            if (!info.exists() || (info.isFile() && info.size() == 0))
+                continue;
+            if (path.isEmpty() || info.lastModified() > newest) {
                 path = candidate;
                 newest = info.lastModified();
             }
         }
-        if (path.isEmpty()) { // missing, or emptied by Exit
+        if (path.isEmpty()) {
             Application::ShowMessage(
                 QStringLiteral("Автосохранения нет: таблица ещё не считалась или программа была "
                                "закрыта командой «Выход»."),

@@ -2,6 +2,7 @@
 #include "Unit1.h"
 
 #include "Application.h"
+#include "Exception.h"
 #include "ScoreSheet.h"
 #include "StringGridModel.h"
 #include "ViewerSettings.h"
@@ -248,7 +249,13 @@ void TFrmMain::InitMainWindow() {
 }
 
 void TFrmMain::ReadViewerSettings() {
-    const ViewerSettings settings = ViewerSettings::Read();
+    ViewerSettings settings;
+    try {
+        settings = ViewerSettings::Read();
+    } catch (const EFileRefused& e) {
+        // The program still starts, on its defaults, with the table laid out.
+        Application::ShowError(e.message());
+    }
     Label1->setText(settings.NameTournament);
     Label2->setText(settings.Complementary);
     Label3->setText(settings.Link);

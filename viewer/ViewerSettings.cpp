@@ -28,7 +28,7 @@ ViewerSettings ViewerSettings::Read(const IniFile& ini) {
 }
 
 void ViewerSettings::Write() const {
-    IniFile ini(Path());
+    IniFile ini = IniFile::ForUpdate(Path());
     SettingsTable::Write(ini, kSection, ViewerSettingKeys, *this);
     ini.UpdateFile();
 }

@@ -200,20 +200,28 @@ void TestTextFile::leftoversOfThisTargetOnly_data() {
     QTest::addColumn<int>("ageSeconds");
     QTest::addColumn<bool>("locked"); // held by a save still under way
     QTest::addColumn<bool>("removed");
-    QTest::newRow("leftover") << ".t.tour.k3x9a1.tmp" << 60 << false << true;
-    QTest::newRow("leftover, one digit") << ".t.tour.0.tmp" << 3600 << false << true;
+    QTest::newRow("leftover") << ".t.tour.~tablivo-0f3a9c1e.tmp" << 60 << false << true;
+    QTest::newRow("leftover, an hour old")
+        << ".t.tour.~tablivo-00000000.tmp" << 3600 << false << true;
     QTest::newRow("leftover of another save under way")
-        << ".t.tour.k3x9a1.tmp" << 60 << true << false;
-    QTest::newRow("just made by another save") << ".t.tour.k3x9a1.tmp" << 0 << false << false;
-    QTest::newRow("another file's") << ".t.k3x9a1.tmp" << 60 << false << false;
-    QTest::newRow("another file's, same start") << ".t.tour.bak.k3x9a1.tmp" << 60 << false << false;
-    QTest::newRow("upper case") << ".t.tour.K3X9A1.tmp" << 60 << false << false;
-    QTest::newRow("no number") << ".t.tour..tmp" << 60 << false << false;
-    QTest::newRow("number too long") << ".t.tour.k3x9a1zz.tmp" << 60 << false << false;
-    QTest::newRow("not hidden") << "t.tour.k3x9a1.tmp" << 60 << false << false;
-    QTest::newRow("other ending") << ".t.tour.k3x9a1.tmp~" << 60 << false << false;
-    QTest::newRow("a folder") << ".t.tour.d1r.tmp/" << 60 << false << false;
-    QTest::newRow("a link") << ".t.tour.l1nk.tmp@" << 60 << false << false;
+        << ".t.tour.~tablivo-0f3a9c1e.tmp" << 60 << true << false;
+    QTest::newRow("just made by another save")
+        << ".t.tour.~tablivo-0f3a9c1e.tmp" << 0 << false << false;
+    QTest::newRow("another file's") << ".t.~tablivo-0f3a9c1e.tmp" << 60 << false << false;
+    QTest::newRow("another file's, same start")
+        << ".t.tour.bak.~tablivo-0f3a9c1e.tmp" << 60 << false << false;
+    QTest::newRow("upper case") << ".t.tour.~tablivo-0F3A9C1E.tmp" << 60 << false << false;
+    QTest::newRow("no number") << ".t.tour.~tablivo-.tmp" << 60 << false << false;
+    QTest::newRow("number too short") << ".t.tour.~tablivo-0f3a9c1.tmp" << 60 << false << false;
+    QTest::newRow("number too long") << ".t.tour.~tablivo-0f3a9c1e0.tmp" << 60 << false << false;
+    QTest::newRow("not hexadecimal") << ".t.tour.~tablivo-0f3a9c1g.tmp" << 60 << false << false;
+    QTest::newRow("not hidden") << "t.tour.~tablivo-0f3a9c1e.tmp" << 60 << false << false;
+    QTest::newRow("other ending") << ".t.tour.~tablivo-0f3a9c1e.tmp~" << 60 << false << false;
+    // The shorter names of earlier builds: a user's own file could be named so.
+    QTest::newRow("a user's backup") << ".t.tour.backup.tmp" << 60 << false << false;
+    QTest::newRow("older leftover") << ".t.tour.k3x9a1.tmp" << 60 << false << false;
+    QTest::newRow("a folder") << ".t.tour.~tablivo-0000d1d1.tmp/" << 60 << false << false;
+    QTest::newRow("a link") << ".t.tour.~tablivo-00001111.tmp@" << 60 << false << false;
 }
 
 void TestTextFile::leftoversOfThisTargetOnly() {

@@ -1,6 +1,6 @@
 // Whole-file writes through the Win32 API: Windows error codes become the programs' I/O
-// errors, and a failed write leaves the earlier file whole. The code mapping is checked on
-// every platform; the writes themselves on Windows (and under Wine).
+// errors, and a failed write leaves the earlier file whole. The code mapping and the rules
+// both builds share are checked on every platform; the Win32 writes on Windows (and under Wine).
 #include "Exception.h"
 #include "TextFile.h"
 
@@ -25,9 +25,10 @@ private slots:
     void failures();
     void replaceWritesWholeFile();
     void emptyCreatesOrCuts();
+    void readOnlyTargetIsRefused_data();
+    void readOnlyTargetIsRefused();
 };
 
-#ifdef Q_OS_WIN
 namespace {
 
 QStringList entries(const QString& dir) {
@@ -36,7 +37,6 @@ QStringList entries(const QString& dir) {
 }
 
 } // namespace
-#endif
 
 void TestTextFileWin::windowsErrors_data() {
     QTest::addColumn<qulonglong>("err");
@@ -148,6 +148,41 @@ void TestTextFileWin::emptyCreatesOrCuts() {
         QCOMPARE(e.code(), 3);
     }
 #endif
+}
+
+void TestTextFileWin::readOnlyTargetIsRefused_data() {
+    QTest::addColumn<bool>("empty"); // TextFile::Empty, else a whole-file write
+    QTest::newRow("replace") << false;
+    QTest::newRow("empty") << true;
+}
+
+// A file its owner marked read-only is refused before anything is written, on Linux (where the
+// folder would let it be replaced, and root may write anything) as on Windows.
+void TestTextFileWin::readOnlyTargetIsRefused() {
+    QFETCH(bool, empty);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Турнир.tour"));
+    const QByteArray old = "earlier content\r\n";
+    TextFile::Replace(path, old);
+    const auto readOnly = QFile::ReadOwner | QFile::ReadUser | QFile::ReadGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(path, readOnly));
+    int got = 0;
+    try {
+        if (empty) {
+            TextFile::Empty(path);
+        } else {
+            TextFile out(path);
+            out.WriteLn(u"new");
+            out.Close();
+        }
+    } catch (const EInOutError& e) {
+        got = e.code();
+        QCOMPARE(e.message(), QStringLiteral("File access denied"));
+    }
+    QVERIFY(QFile::setPermissions(path, readOnly | QFile::WriteOwner | QFile::WriteUser));
+    QCOMPARE(got, 5);
+    QCOMPARE(TextFile::ReadAll(path), old);
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("Турнир.tour")});
 }
 
 QTEST_APPLESS_MAIN(TestTextFileWin)

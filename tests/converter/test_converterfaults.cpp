@@ -76,6 +76,10 @@ void TestConverterFaults::failedWrite_data() {
     QTest::newRow("output, fifo") << Write::Output << Fault::Fifo
                                   << QStringLiteral("File access denied");
     QTest::newRow("settings, fifo") << Write::Settings << Fault::Fifo << ini;
+    // A file its owner marked read-only, in a folder that takes changes.
+    QTest::newRow("output, read-only file")
+        << Write::Output << Fault::ReadOnlyFile << QStringLiteral("File access denied");
+    QTest::newRow("settings, read-only file") << Write::Settings << Fault::ReadOnlyFile << ini;
 }
 
 void TestConverterFaults::failedWrite() {

@@ -3,6 +3,7 @@
 #include "TextFile.h"
 #include "TextThroughIni.h"
 #include "TourFixture.h"
+#include "TourFormat.h"
 #include "TourToText.h"
 
 #include <QDir>
@@ -37,7 +38,8 @@ private slots:
     void countsAndDefaults_data();
     void countsAndDefaults();
     void convertsLikeTheIniService();
-    void missingTournamentFile();
+    void refusedTournamentFile_data();
+    void refusedTournamentFile();
     void replacesEarlierOutput();
     void outputFailures_data();
     void outputFailures();
@@ -239,10 +241,43 @@ void TestTourToText::convertsLikeTheIniService() {
     }
 }
 
-void TestTourToText::missingTournamentFile() {
-    const QString out = dir_.filePath(QStringLiteral("missing.txt"));
-    ConvertTourFile(dir_.filePath(QStringLiteral("nowhere.tour")), out, '\t');
-    QCOMPARE(TextFile::ReadAll(out), QByteArray("ERROR\r\nERROR\r\nERROR\r\n"));
+void TestTourToText::refusedTournamentFile_data() {
+    QTest::addColumn<QString>("input"); // in a folder holding "dir/" and "huge.tour"
+    QTest::addColumn<QString>("message");
+    QTest::newRow("missing") << "nowhere.tour"
+                             << "Файл турнира «%1» не найден";
+    QTest::newRow("in a missing folder") << "nowhere/t.tour"
+                                         << "Файл турнира «%1» не найден";
+    QTest::newRow("a folder") << "dir"
+                              << "«%1» не прочитан: это не файл";
+    QTest::newRow("larger than any tournament file")
+        << "huge.tour"
+        << "Файл «%1» не прочитан: его размер 16777217 байт, а такие файлы не бывают больше "
+           "16777216 байт";
+}
+
+// A mistyped or impossible input writes nothing: an earlier output stays as it was.
+void TestTourToText::refusedTournamentFile() {
+    QFETCH(QString, input);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("dir")));
+    {
+        QFile huge(dir.filePath(QStringLiteral("huge.tour")));
+        QVERIFY(huge.open(QIODevice::WriteOnly) && huge.resize(TourFormat::MaxFileBytes + 1));
+    }
+    const QString out = dir.filePath(QStringLiteral("out.txt"));
+    TextFile::Replace(out, AutumnCupTab);
+    const QString in = dir.filePath(input);
+    try {
+        ConvertTourFile(in, out, '\t');
+        QFAIL("no error raised");
+    } catch (const EFileRefused& e) {
+        QCOMPARE(e.message(), message.arg(QDir::toNativeSeparators(in)));
+    }
+    QCOMPARE(TextFile::ReadAll(out), AutumnCupTab);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             (QStringList{"dir", "huge.tour", "out.txt"}));
 }
 
 void TestTourToText::replacesEarlierOutput() {

@@ -223,7 +223,9 @@ private:
 };
 
 // Fifo: the last of the folder's files is a FIFO with no reader instead.
-enum class Fault { MissingFolder, ReadOnly, FileSizeLimit, FullDisk, Fifo };
+// ReadOnly: the folder refuses changes; ReadOnlyFile: the folder takes them, but the last of its
+// files is marked read-only by its owner (mode 0444).
+enum class Fault { MissingFolder, ReadOnly, ReadOnlyFile, FileSizeLimit, FullDisk, Fifo };
 Q_DECLARE_METATYPE(Fault)
 
 // One fault on one folder, on from construction until Lift(); the file size limit holds only
@@ -250,6 +252,12 @@ public:
         ok_ = QDir().mkpath(folder) && faults_detail::WriteFiles(folder, files);
         if (fault == Fault::ReadOnly)
             ok_ = readOnly_.emplace(folder, files).Ok() && ok_;
+        if (fault == Fault::ReadOnlyFile) {
+            markedFile_ = files.isEmpty() ? QString() : folder + u'/' + files.constLast().first;
+            ok_ = !markedFile_.isEmpty() && ok_ &&
+                  QFile::setPermissions(markedFile_, QFile::ReadOwner | QFile::ReadUser |
+                                                         QFile::ReadGroup | QFile::ReadOther);
+        }
         if (fault == Fault::FullDisk)
             ok_ = full_.emplace(folder, files).Ok() && ok_;
     }
@@ -270,6 +278,9 @@ public:
     }
 
     void Lift() {
+        if (!markedFile_.isEmpty())
+            QFile::setPermissions(markedFile_, QFile::ReadOwner | QFile::WriteOwner |
+                                                   QFile::ReadGroup | QFile::ReadOther);
         readOnly_.reset();
         full_.reset();
         if (fifo_) {
@@ -285,6 +296,7 @@ private:
     Fault fault_;
     QString folder_;
     bool ok_ = false;
+    QString markedFile_;
     std::optional<ReadOnlyFolder> readOnly_;
     std::optional<FullFolder> full_;
     std::optional<FifoWithoutReader> fifo_;

@@ -5,6 +5,7 @@
 #include "GridEditing.h"
 #include "ModalHelper.h"
 #include "TextFile.h"
+#include "TourFormat.h"
 #include "ViewerFixture.h"
 #include "Widgets.h"
 
@@ -135,6 +136,14 @@ private slots:
     void rankedTeamStaysInView();
     void commandsCommitAnOpenEditor_data();
     void commandsCommitAnOpenEditor();
+    void clickSelectsWhatItHits_data();
+    void clickSelectsWhatItHits();
+    void clickInAPastedBlockKeepsSixtyTeamsMarks();
+    void nothingSlipsThrough_data();
+    void nothingSlipsThrough();
+    void hugePasteKeepsWhatFits_data();
+    void hugePasteKeepsWhatFits();
+    void historyKeepsTheLatestSteps();
 };
 
 void TestKeys::sequences_data() {
@@ -218,6 +227,7 @@ void TestKeys::sequences() {
     Fill(ThreeTeams);
     SetCurrent(start.x(), start.y());
     QGuiApplication::clipboard()->setText(clipboard);
+    ModalHelper modals; // a paste that does not fit says so
     for (const auto& [keys, table] : steps) {
         Keys(keys);
         QVERIFY2(Table() == table,
@@ -232,10 +242,15 @@ void TestKeys::copyGivesTabSeparatedLines() {
     SetCurrent(2, 1);
     Keys("<Shift+Right><Shift+Down>*2<Ctrl+C>");
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("A\t+\nB\t\nC\t+"));
-    // Back in at another place: the same cells again.
+    // Back in at another place: the same cells again, the last line left out.
     SetCurrent(2, 2);
+    ModalHelper modals;
     Keys("<Ctrl+V>");
     QCOMPARE(Table(), Expected({ThreeTeams[0], "2|A|+|-|1|1|1", "3|B||+|2|2|3"}, 2, 2));
+    QCOMPARE(DescribeAll(modals.seen),
+             DescribeAll({NoteBox(QStringLiteral("Вставка произведена не полностью"),
+                                  QStringLiteral("Вставлено не всё: не поместились строки "
+                                                 "вставленного текста: 1."))}));
     SetCurrent(4, 3);
     Keys("<Ctrl+C>");
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("+"));
@@ -279,14 +294,21 @@ void TestKeys::pasteRefusesWhatTheCodePageCannotHold() {
     // The refused paste left no step behind: undo takes back the typing.
     Keys("<Ctrl+Z>");
     QCOMPARE(Table(), Expected(ThreeTeams, 2, 1));
-    // A character in a part that falls outside the table refuses nothing.
+    // A character in a part that falls outside the table refuses nothing; the line is counted.
     QGuiApplication::clipboard()->setText(QStringLiteral("Альфа\nБета\nГамма\nΩ"));
     Keys("<Ctrl+V>");
-    QCOMPARE(modals.seen.size(), 1u);
+    QCOMPARE(modals.seen.size(), 2u);
+    QCOMPARE(modals.seen[1].text,
+             QStringLiteral("Вставлено не всё: не поместились строки вставленного текста: 1."));
     QCOMPARE(Table(), Expected({"1|Альфа|+||1|1|2", "2|Бета||-|1|1|1", "3|Гамма|+|+|2|2|3"}, 2, 1));
-    // The editor refuses it as it always did.
+    // The editor refuses it too, and says so.
     Keys("<F2><End>Ω<Enter>");
     QCOMPARE(Cell(2, 1), QStringLiteral("Альфа"));
+    QCOMPARE(modals.seen.size(), 3u);
+    QCOMPARE(Describe(modals.seen[2]),
+             Describe(NoteBox(QStringLiteral("Знак не принят"),
+                              QStringLiteral("Знака «Ω» нет в кодировке Windows-1251: в таблицу "
+                                             "его не записать."))));
 }
 
 void TestKeys::historyStartsAnew_data() {
@@ -513,6 +535,267 @@ void TestKeys::commandsCommitAnOpenEditor() {
     // Nothing left to write its text anywhere.
     Keys("<Enter>");
     QCOMPARE(Table().section(u'@', 0, 0), table.section(u'@', 0, 0));
+}
+
+namespace {
+
+QPoint CellCentre(int col, int row) {
+    return FrmMain->SGd->visualRect(FrmMain->Cells().index(row, col)).center();
+}
+
+// The selected cells as "c1,r1-c2,r2" ranges.
+QString Selection() {
+    QStringList out;
+    for (const QItemSelectionRange& r : FrmMain->SGd->selectionModel()->selection())
+        out << QStringLiteral("%1,%2-%3,%4")
+                   .arg(r.left())
+                   .arg(r.top())
+                   .arg(r.right())
+                   .arg(r.bottom());
+    return out.join(u' ');
+}
+
+// Mouse actions on the table: "click C,R", "shift-click C,R", "drag C,R C,R", "wait" (until an
+// editor the view opens on its own would be open).
+void Mouse(const QString& script) {
+    QWidget* viewport = FrmMain->SGd->viewport();
+    for (const QString& action : script.split(u';', Qt::SkipEmptyParts)) {
+        const QStringList words = action.trimmed().split(u' ');
+        const auto at = [&words](int i) {
+            const QStringList cr = words[i].split(u',');
+            return CellCentre(cr[0].toInt(), cr[1].toInt());
+        };
+        if (words[0] == QLatin1String("click"))
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::NoModifier, at(1));
+        else if (words[0] == QLatin1String("shift-click"))
+            QTest::mouseClick(viewport, Qt::LeftButton, Qt::ShiftModifier, at(1));
+        else if (words[0] == QLatin1String("drag")) {
+            QTest::mousePress(viewport, Qt::LeftButton, Qt::NoModifier, at(1));
+            QTest::mouseMove(viewport, at(2));
+            QTest::mouseRelease(viewport, Qt::LeftButton, Qt::NoModifier, at(2));
+        } else if (words[0] == QLatin1String("wait"))
+            QTest::qWait(QApplication::doubleClickInterval() + 300);
+        else
+            QFAIL(qPrintable(action));
+    }
+}
+
+} // namespace
+
+void TestKeys::clickSelectsWhatItHits_data() {
+    QTest::addColumn<QString>("mouse");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("selection"); // after the mouse
+    QTest::addColumn<QString>("table");     // after the keys
+    const QStringList t = ThreeTeams;
+    // Every case starts with columns 1..4 of all three teams selected, the current cell 1,1.
+    QTest::newRow("click inside the selection, Delete")
+        << "click 4,2"
+        << "<Delete>"
+        << "4,2-4,2" << Expected({t[0], "2|B|||1|1|1", t[2]}, 4, 2);
+    QTest::newRow("click outside the selection") << "click 5,3"
+                                                 << "<Delete>"
+                                                 << "5,3-5,3" << Expected(t, 5, 3);
+    QTest::newRow("click inside, then an editor, Esc, Delete")
+        << "click 4,2; wait; click 4,2; wait"
+        << "<Escape><Delete>"
+        << "4,2-4,2" << Expected({t[0], "2|B|||1|1|1", t[2]}, 4, 2);
+    QTest::newRow("Shift+click extends")
+        << "click 3,1; shift-click 4,2"
+        << "<Delete>"
+        << "3,1-4,2" << Expected({"1|A|||1|1|2", "2|B|||1|1|1", t[2]}, 4, 2);
+    QTest::newRow("drag inside the selection selects what it covers")
+        << "drag 3,2 4,3"
+        << "<Delete>"
+        << "3,2-4,3" << Expected({t[0], "2|B|||1|1|1", "3|C|||2|2|3"}, 4, 3);
+}
+
+void TestKeys::clickSelectsWhatItHits() {
+    QFETCH(QString, mouse);
+    QFETCH(QString, keys);
+    QFETCH(QString, selection);
+    QFETCH(QString, table);
+    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    Fill(ThreeTeams);
+    SetCurrent(1, 1);
+    Keys("<Shift+Right>*3<Shift+Down>*2");
+    QCOMPARE(Selection(), QStringLiteral("1,1-4,3"));
+    Mouse(mouse);
+    QCOMPARE(Selection(), selection);
+    Keys(keys);
+    QCOMPARE(Table(), table);
+}
+
+// A pasted block stays selected; a click on one of its cells and Delete clear that cell alone,
+// and the count then writes every other mark to the autosave.
+void TestKeys::clickInAPastedBlockKeepsSixtyTeamsMarks() {
+    Window w({"[Main]", "ComAmount=60", "AmountQ=10"});
+    for (int r = 1; r <= 60; ++r) {
+        SetCell(1, r, QString::number(r));
+        SetCell(2, r, QStringLiteral("Команда %1").arg(r));
+    }
+    QStringList lines(60, QStringList(10, QStringLiteral("+")).join(u'\t'));
+    QGuiApplication::clipboard()->setText(lines.join(u'\n'));
+    SetCurrent(3, 1);
+    Keys("<Ctrl+V>");
+    QCOMPARE(Selection(), QStringLiteral("3,1-12,60"));
+    FrmMain->SGd->scrollTo(FrmMain->Cells().index(1, 5));
+    Mouse("click 5,2");
+    Keys("<Delete>");
+    ModalHelper modals;
+    Keys("<F9>");
+    QVERIFY(modals.seen.empty());
+    TourData tour;
+    QCOMPARE(TourFormat::Read(TextFile::ReadAll(AutosavePath()), TourFormat::ReadPart::Whole, tour),
+             TourFormat::ReadStatus::Read);
+    QCOMPARE(int(tour.TeamCount), 60);
+    int marks = 0;
+    QString emptied;
+    for (const TourTeam& team : tour.Teams)
+        for (std::size_t q = 0; q < team.Marks.size(); ++q) {
+            marks += team.Marks[q] ? 1 : 0;
+            if (!team.Marks[q])
+                emptied = team.Name + QStringLiteral(", вопрос %1").arg(q + 1);
+        }
+    QCOMPARE(marks, 599);
+    QCOMPARE(emptied, QStringLiteral("Команда 2, вопрос 3"));
+}
+
+void TestKeys::nothingSlipsThrough_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("keys"); // from the current cell 3,1 with nothing else selected
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QStringList>("notes");
+    QTest::addColumn<QString>("afterUndo");
+    const QStringList t = ThreeTeams;
+    const QString notFit = QStringLiteral("Вставлено не всё: ");
+    QTest::newRow("a typed character the code page lacks")
+        << QString() << "<Left>Müller<Enter>" << Expected({"1|Mller|+||1|1|2", t[1], t[2]}, 2, 2)
+        << QStringList{"Знака «ü» нет в кодировке Windows-1251: в таблицу его не записать."}
+        << Expected(t, 2, 1);
+    QTest::newRow("lines left out")
+        << "a\nb\nc\nd\ne\n"
+        << "<Ctrl+V>" << Expected({"1|A|a||1|1|2", "2|B|b|-|1|1|1", "3|C|c|+|2|2|3"}, 3, 1)
+        << QStringList{notFit + "не поместились строки вставленного текста: 2."}
+        << Expected(t, 3, 1);
+    QTest::newRow("columns left out")
+        << "a\tb\tc\td\te"
+        << "<Ctrl+V>" << Expected({"1|A|a|b|1|1|2", t[1], t[2]}, 3, 1)
+        << QStringList{notFit + "не поместились столбцы вставленного текста: 3."}
+        << Expected(t, 3, 1);
+    QTest::newRow("lines and columns, from the number column")
+        << "7\tX\ty\tz\tq\n8\tY\n9\tZ\n10\tW"
+        << "<Home><Down><Ctrl+V>" << Expected({t[0], "7|X|y|z|1|1|1", "8|Y|+|+|2|2|3"}, 1, 2)
+        << QStringList{notFit + "не поместились строки вставленного текста: 2; не поместились "
+                                "столбцы вставленного текста: 1."}
+        << Expected(t, 1, 2);
+    QTest::newRow("one value onto a selection fills it")
+        << "x\r\n"
+        << "<Shift+Right><Shift+Down>*2<Ctrl+V>"
+        << Expected({"1|A|x|x|1|1|2", "2|B|x|x|1|1|1", "3|C|x|x|2|2|3"}, 4, 3) << QStringList{}
+        << Expected(t, 3, 1);
+    QTest::newRow("one value onto a selection that takes in the sums")
+        << "x"
+        << "<Left><Shift+Right>*5<Ctrl+V>" << Expected({"1|x|x|x|1|1|2", t[1], t[2]}, 7, 1)
+        << QStringList{} << Expected(t, 2, 1);
+    QTest::newRow("Ctrl+Enter puts what was typed into the whole selection")
+        << QString() << "<Shift+Right><Shift+Down>y<Ctrl+Enter>"
+        << Expected({"1|A|y|y|1|1|2", "2|B|y|y|1|1|1", t[2]}, 4, 2) << QStringList{}
+        << Expected(t, 3, 1);
+    QTest::newRow("Ctrl+Enter on one cell")
+        << QString() << "z<Ctrl+Enter>" << Expected({"1|A|z||1|1|2", t[1], t[2]}, 3, 1)
+        << QStringList{} << Expected(t, 3, 1);
+    QTest::newRow("a character the code page lacks, pasted into an open editor")
+        << "Ä"
+        << "<F2><Ctrl+V><Enter>" << Expected(t, 3, 2)
+        << QStringList{"В строке 1 вставляемого текста есть знак «Ä», которого нет в кодировке "
+                       "Windows-1251. Таблица не изменена."}
+        << Expected(t, 3, 2);
+}
+
+void TestKeys::nothingSlipsThrough() {
+    QFETCH(QString, clipboard);
+    QFETCH(QString, keys);
+    QFETCH(QString, table);
+    QFETCH(QStringList, notes);
+    QFETCH(QString, afterUndo);
+    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    Fill(ThreeTeams);
+    SetCurrent(3, 1);
+    QGuiApplication::clipboard()->setText(clipboard);
+    ModalHelper modals;
+    Keys(keys);
+    QCOMPARE(Table(), table);
+    QStringList seen;
+    for (const SeenModal& m : modals.seen)
+        seen << m.text;
+    QCOMPARE(seen, notes);
+    // All of it one step.
+    Keys("<Ctrl+Z>");
+    QCOMPARE(Table(), afterUndo);
+}
+
+void TestKeys::hugePasteKeepsWhatFits_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<bool>("intoEditor");
+    QTest::addColumn<QString>("cell31"); // then the lengths of cells 3,1 and 4,1 and 3,2
+    QTest::addColumn<QString>("note");
+    const QString a(3000, u'a');
+    QTest::newRow("a long value") << a << false << "2047 0 0"
+                                  << "обрезаны до 2047 знаков клетки: 1.";
+    QTest::newRow("a long value into an open editor") << a << true << "2047 0 0"
+                                                      << "обрезаны до 2047 знаков клетки: 1.";
+    QTest::newRow("long values in a block") << a + u'\t' + a + u'\n' + a << true << "2047 2047 2047"
+                                            << "обрезаны до 2047 знаков клетки: 3.";
+    QTest::newRow("a million line breaks") << QString(1000000, u'\n') << false << "0 0 0"
+                                           << "не поместились строки вставленного текста: 999997.";
+    QTest::newRow("CR LF line breaks count once")
+        << QStringLiteral("\r\n").repeated(10) << false << "0 0 0"
+        << "не поместились строки вставленного текста: 7.";
+    QTest::newRow("a million tabs") << QString(1000000, u'\t') << false << "0 0 0"
+                                    << "не поместились столбцы вставленного текста: 999999.";
+}
+
+void TestKeys::hugePasteKeepsWhatFits() {
+    QFETCH(QString, clipboard);
+    QFETCH(bool, intoEditor);
+    QFETCH(QString, cell31);
+    QFETCH(QString, note);
+    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    SetCurrent(3, 1);
+    SetCell(3, 1, QStringLiteral("old"));
+    QGuiApplication::clipboard()->setText(clipboard);
+    ModalHelper modals;
+    if (intoEditor)
+        Keys("<F2><Ctrl+A>");
+    Keys("<Ctrl+V>");
+    if (intoEditor && EditorOpen())
+        Keys("<Enter>");
+    QCOMPARE(QStringLiteral("%1 %2 %3")
+                 .arg(Cell(3, 1).size())
+                 .arg(Cell(4, 1).size())
+                 .arg(Cell(3, 2).size()),
+             cell31);
+    QCOMPARE(modals.seen.size(), 1u);
+    QCOMPARE(modals.seen[0].text, QStringLiteral("Вставлено не всё: ") + note);
+}
+
+// The oldest steps go first, so the latest 100 can still be undone.
+void TestKeys::historyKeepsTheLatestSteps() {
+    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    SetCurrent(3, 1);
+    for (int i = 1; i <= 120; ++i)
+        Keys(QStringLiteral("%1<Enter><Up>").arg(i % 10));
+    QCOMPARE(FrmMain->SGdEditing->History()->count(), GridEditing::MaxSteps);
+    QCOMPARE(Cell(3, 1), QStringLiteral("0"));
+    Keys("<Ctrl+Z>*99");
+    QCOMPARE(Cell(3, 1), QStringLiteral("1")); // the 21st typing
+    Keys("<Ctrl+Z>*2");
+    QCOMPARE(Cell(3, 1), QStringLiteral("0")); // what the 20th left
+    QVERIFY(!FrmMain->SGdEditing->History()->canUndo());
+    Keys("<Ctrl+Y>*100");
+    QCOMPARE(Cell(3, 1), QStringLiteral("0"));
+    QCOMPARE(FrmMain->SGdEditing->History()->index(), GridEditing::MaxSteps);
 }
 
 QTEST_MAIN(TestKeys)

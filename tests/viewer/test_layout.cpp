@@ -1,5 +1,6 @@
 // Start-up, the settings file and the table layout of the main window.
 #include "AllWindows.h"
+#include "ModalHelper.h"
 #include "TextFits.h"
 #include "ViewerFixture.h"
 #include "Widgets.h"
@@ -290,12 +291,20 @@ void TestLayout::editorsTakeOnlyCodePageText() {
     w->SGd->edit(cell);
     auto* editor = w->SGd->findChild<QLineEdit*>();
     QVERIFY(editor);
-    // Typed one character at a time, as a keyboard with any layout would send them.
+    // Typed one character at a time, as a keyboard with any layout would send them; each one
+    // refused is named in a note.
+    ModalHelper modals;
     for (const QChar ch : QStringLiteral("Знатоки 日本 №1 €")) {
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
         QApplication::sendEvent(editor, &press);
     }
     QCOMPARE(editor->text(), QStringLiteral("Знатоки  №1 €"));
+    QStringList notes;
+    for (const SeenModal& m : modals.seen)
+        notes << m.text;
+    const QString note = QStringLiteral("Знака «%1» нет в кодировке Windows-1251: в таблицу его не "
+                                        "записать.");
+    QCOMPARE(notes, (QStringList{note.arg(QStringLiteral("日")), note.arg(QStringLiteral("本"))}));
     QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
     QApplication::sendEvent(editor, &enter);
     QTRY_COMPARE(Cell(2, 1), QStringLiteral("Знатоки  №1 €"));

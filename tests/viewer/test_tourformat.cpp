@@ -4,7 +4,9 @@
 #include "IniFile.h"
 #include "TourFormat.h"
 
+#include "TextFile.h"
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -99,6 +101,7 @@ template <class T> const T& pick(QRandomGenerator& g, const std::vector<T>& from
 class TestTourFormat : public QObject {
     Q_OBJECT
 private slots:
+    void largestWrittenFileIsReadBack();
     void writesSectionsInOrder();
     void writesOnlyFixedSectionsWithoutTeams();
     void teamSharingFixedSectionKeepsItsKeys();
@@ -446,6 +449,35 @@ void TestTourFormat::carriedTotals() {
     team.AllAmount = allAmount;
     QCOMPARE(TourFormat::CarriedTotalForNextTour(team), next);
     QCOMPARE(TourFormat::CarriedTotalOfStoredTour(team), stored);
+}
+
+// The bound under which files are read at all holds the largest file the writer can make:
+// 255 teams, 250 questions, every text as long as a cell holds, sums as long as numbers get.
+void TestTourFormat::largestWrittenFileIsReadBack() {
+    TourData tour;
+    const auto text = [](int n) {
+        return QString::number(n).rightJustified(TourFormat::MaxValueLength, QChar(0x0416));
+    };
+    tour.Name = text(1);
+    tour.Complementary = text(2);
+    tour.Link = text(3);
+    tour.TeamCount = 255;
+    tour.QuestionCount = TourFormat::MaxQuestions;
+    for (int t = 0; t < 255; ++t)
+        tour.Teams.push_back({text(t), text(t + 1000), QStringLiteral("-2147483648"),
+                              QStringLiteral("-2147483648"), QStringLiteral("-2147483648"),
+                              std::vector<bool>(TourFormat::MaxQuestions, true)});
+    const QByteArray bytes = TourFormat::Write(tour);
+    QVERIFY2(bytes.size() * 4 <= TourFormat::MaxFileBytes,
+             qPrintable(QStringLiteral("%1 bytes").arg(bytes.size())));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("largest.tour"));
+    TextFile::Replace(path, bytes);
+    TourData back;
+    QCOMPARE(TourFormat::Read(TextFile::ReadAll(path, TourFormat::MaxFileBytes),
+                              TourFormat::ReadPart::Whole, back),
+             TourFormat::ReadStatus::Read);
+    QCOMPARE(back.Teams.back().Name, text(254));
 }
 
 QTEST_GUILESS_MAIN(TestTourFormat)

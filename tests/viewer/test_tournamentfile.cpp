@@ -1,8 +1,10 @@
 // Tournament files through the File menu commands: Save, Load, Continue and Exit, their
 // dialogs and messages, and the files they leave.
+#include "IniFile.h"
 #include "ModalHelper.h"
 #include "TestFiles.h"
 #include "TextFile.h"
+#include "TourFormat.h"
 #include "ViewerFixture.h"
 
 #include <QDir>
@@ -10,6 +12,7 @@
 #include <QLineEdit>
 #include <QMap>
 #include <QMenu>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
@@ -138,6 +141,8 @@ private slots:
     void saveAndLoadRoundTrip();
     void unreadableFilesAreRefused_data();
     void unreadableFilesAreRefused();
+    void impossibleFilesAreRefusedUnread_data();
+    void impossibleFilesAreRefusedUnread();
     void questionCountsTheTableCannotHold_data();
     void questionCountsTheTableCannotHold();
     void cancelledDialogs();
@@ -270,6 +275,77 @@ void TestTournamentFile::unreadableFilesAreRefused() {
         // Nothing typed is lost: cells, captions, counts and layout all stay.
         QCOMPARE(Snapshot(w.get()), before);
     }
+}
+
+void TestTournamentFile::impossibleFilesAreRefusedUnread_data() {
+    QTest::addColumn<QString>("command"); // load, continue, restore, start (the settings file)
+    QTest::addColumn<QString>("kind");    // huge (sparse, one byte past the limit), folder
+    QTest::newRow("load, huge") << "load"
+                                << "huge";
+    QTest::newRow("continue, huge") << "continue"
+                                    << "huge";
+    QTest::newRow("restore, huge") << "restore"
+                                   << "huge";
+    QTest::newRow("restore, a folder") << "restore"
+                                       << "folder";
+    QTest::newRow("settings, huge") << "start"
+                                    << "huge";
+}
+
+// A file larger than any the programs write, or no file at all, is refused unread with the
+// error box naming it; the table stays as it was (at start: laid out from the defaults).
+void TestTournamentFile::impossibleFilesAreRefusedUnread() {
+    QFETCH(QString, command);
+    QFETCH(QString, kind);
+    const bool start = command == QLatin1String("start");
+    const QString path = command == QLatin1String("restore") ? AutosavePath()
+                         : start                             ? SettingsPath()
+                                                             : Path("impossible.tour");
+    const qint64 limit = start ? IniFile::MaxFileBytes : TourFormat::MaxFileBytes;
+    WriteSettings({"[Main]", "ComAmount=3", "AmountQ=4", "NameTournament=Было"});
+    auto removeIt = qScopeGuard([&] {
+        QFile::remove(path);
+        QDir().rmdir(path);
+    });
+    if (kind == QLatin1String("folder")) {
+        QVERIFY(QDir().mkpath(path));
+    } else {
+        QFile huge(path);
+        QVERIFY(huge.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QVERIFY(huge.resize(limit + 1));
+    }
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    const QString message =
+        kind == QLatin1String("folder")
+            ? QStringLiteral("«%1» не прочитан: это не файл").arg(shown)
+            : QStringLiteral("Файл «%1» не прочитан: его размер %2 байт, а такие файлы не бывают "
+                             "больше %3 байт")
+                  .arg(shown)
+                  .arg(limit + 1)
+                  .arg(limit);
+    ModalHelper modal;
+    auto w = NewMainWindow();
+    if (start) {
+        QCOMPARE(DescribeAll(modal.seen),
+                 DescribeAll({ErrorBox(QCoreApplication::applicationName(), message)}));
+        QCOMPARE(int(ProKernel.TeamCount), 40); // the defaults, not the file's 3
+        QCOMPARE(w->Cells().RowCount(), 41);
+        return;
+    }
+    SetCell(2, 1, "Old");
+    SetCell(3, 2, "+");
+    const QStringList before = Snapshot(w.get());
+    if (command == QLatin1String("load"))
+        Load(w.get(), modal, path);
+    else if (command == QLatin1String("continue"))
+        Continue(w.get(), modal, path);
+    else
+        w->NRestoreClick();
+    std::vector<SeenModal> expected{ErrorBox(QCoreApplication::applicationName(), message)};
+    if (command != QLatin1String("restore"))
+        expected.insert(expected.begin(), kOpenDlg);
+    QCOMPARE(DescribeAll(modal.seen), DescribeAll(expected));
+    QCOMPARE(Snapshot(w.get()), before);
 }
 
 void TestTournamentFile::questionCountsTheTableCannotHold_data() {

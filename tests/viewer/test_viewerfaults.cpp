@@ -15,6 +15,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <new>
 
 namespace {
 
@@ -100,6 +101,7 @@ private slots:
 
     void failedWrite_data();
     void failedWrite();
+    void outOfMemoryIsSaidInRussian();
 
 private:
     QTemporaryDir dir_;
@@ -134,6 +136,13 @@ void TestViewerFaults::failedWrite_data() {
     QTest::newRow("autosave, fifo") << Write::Autosave << Fault::Fifo << true << denied;
     QTest::newRow("exit, fifo") << Write::Exit << Fault::Fifo << true << denied;
     QTest::newRow("settings, fifo") << Write::Settings << Fault::Fifo << true << ini;
+    // A file its owner marked read-only, in a folder that takes changes: refused, as on Windows.
+    QTest::newRow("save, read-only file") << Write::Save << Fault::ReadOnlyFile << true << denied;
+    QTest::newRow("autosave, read-only file")
+        << Write::Autosave << Fault::ReadOnlyFile << true << denied;
+    QTest::newRow("exit, read-only file") << Write::Exit << Fault::ReadOnlyFile << true << denied;
+    QTest::newRow("settings, read-only file")
+        << Write::Settings << Fault::ReadOnlyFile << true << ini;
 }
 
 void TestViewerFaults::failedWrite() {
@@ -264,6 +273,15 @@ void TestViewerFaults::failedWrite() {
     }
     if (write != Write::Save)
         QCOMPARE(reports().size(), 1u);
+}
+
+// Memory running out anywhere in a command ends it with the error box, in the user's language.
+void TestViewerFaults::outOfMemoryIsSaidInRussian() {
+    ModalHelper modal;
+    Application::Run([] { throw std::bad_alloc(); });
+    QCOMPARE(
+        DescribeAll(modal.seen),
+        DescribeAll({ErrorBox(QStringLiteral("Tablivo"), QStringLiteral("Недостаточно памяти"))}));
 }
 
 QTEST_MAIN(TestViewerFaults)
