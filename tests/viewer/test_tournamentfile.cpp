@@ -340,7 +340,8 @@ void TestTournamentFile::impossibleFilesAreRefusedUnread() {
     else if (command == QLatin1String("continue"))
         Continue(w.get(), modal, path);
     else
-        w->NRestoreClick();
+        AfterSaveQuestion(
+            w.get(), modal, [] {}, &TFrmMain::NRestoreClick);
     std::vector<SeenModal> expected{ErrorBox(QCoreApplication::applicationName(), message)};
     if (command != QLatin1String("restore"))
         expected.insert(expected.begin(), kOpenDlg);
