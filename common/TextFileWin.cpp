@@ -70,6 +70,15 @@ void writeAll(HANDLE h, QByteArrayView bytes) {
     }
 }
 
+// A folder, or a file marked read-only, is refused with "File access denied" before anything
+// is written, whichever way the file would be written.
+void refuseProtected(const std::wstring& target) {
+    const DWORD attributes = GetFileAttributesW(target.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
+        throw EInOutError(5);
+}
+
 } // namespace
 
 // Windows has no signal for a file grown past a limit.
@@ -78,8 +87,10 @@ void TextFile::KeepRunningAtSizeLimit() {}
 void TextFile::Empty(const QString& path) {
     if (path.isEmpty())
         throw EInOutError(3);
-    Handle h(CreateFileW(nativeName(path).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const std::wstring target = nativeName(path);
+    refuseProtected(target);
+    Handle h(CreateFileW(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                         FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!h.valid())
         failWithLast();
     h.finish();
@@ -89,12 +100,7 @@ void TextFile::Replace(const QString& path, QByteArrayView bytes) {
     if (path.isEmpty())
         throw EInOutError(3);
     const std::wstring target = nativeName(path);
-    const DWORD attributes = GetFileAttributesW(target.c_str());
-    // A folder, or a file marked read-only (which Windows refuses to replace), is refused
-    // before anything is written.
-    if (attributes != INVALID_FILE_ATTRIBUTES &&
-        (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_READONLY)))
-        throw EInOutError(5);
+    refuseProtected(target);
 
     const QFileInfo info(path);
     const QString base = info.fileName().left(200);

@@ -166,7 +166,7 @@ void TestDamagedFiles::loadAsksBeforeReadingCutFile() {
     GameWindow w({"[Main]", "ComAmount=4", "AmountQ=10"});
     ModalHelper modals;
     modals.ThenChooseFile(Fixture("complete.tour"));
-    TypeKeys("<Ctrl+O>");
+    FrmMain->findChild<QAction*>(QStringLiteral("NLoad"))->trigger();
     modals.seen.clear();
 
     modals.ThenChooseFile(Fixture("truncated.tour"));
