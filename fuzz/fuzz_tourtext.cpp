@@ -11,7 +11,10 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     const QByteArray text = TourText(bytes, '\t');
-    const TourFormat::Index tour(bytes);
+    // A UTF-8 file is read as the Windows-1251 text it stands for; the oracle reads that text.
+    QByteArray kept;
+    const QByteArrayView read = TourFormat::InCodePage(bytes, kept);
+    const TourFormat::Index tour(read);
     const quint8 teams = TourFormat::Count(
         tour.Integer(tour.Section(TourFormat::TournamentSection), TourFormat::Key::ComAmount, 0));
     // Values are single lines, so the line count is fixed by the team count.
@@ -20,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Output grows with the input, not beyond: at most 255 lines of 255 + 4 values each.
     if (text.size() > 3 * 2049 + 255LL * 259 * 2049)
         std::abort();
-    if (text != TextThroughIni(bytes, '\t'))
+    if (text != TextThroughIni(read, '\t'))
         std::abort();
     return 0;
 }
