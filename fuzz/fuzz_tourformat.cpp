@@ -91,14 +91,24 @@ bool computeAccepts(const TourData& t) {
     return TourFormat::CheckTeamNames(names, TourFormat::NameUse::ReadBack).empty();
 }
 
+// A written file whose every non-ASCII byte also forms Russian UTF-8 (names such as "С‰С‰",
+// which is how "щщ" looks when UTF-8 is taken for the code page) is read back as UTF-8 by
+// design: nothing in the bytes tells the two apart. Such texts are left out of the round trips.
+bool readsAsWritten(QByteArrayView written) {
+    return !CodePage::IsUtf8Text(written);
+}
+
 void checkAutosave(QByteArrayView bytes) {
     if (bytes.size() < 3)
         return;
     const TourData table = tableFrom(bytes);
     if (!computeAccepts(table))
         return;
+    const QByteArray written = TourFormat::Write(table);
+    if (!readsAsWritten(written))
+        return;
     TourData back;
-    if (TourFormat::Read(TourFormat::Write(table), TourFormat::ReadPart::Whole, back) !=
+    if (TourFormat::Read(written, TourFormat::ReadPart::Whole, back) !=
             TourFormat::ReadStatus::Read ||
         back.TeamCount != table.TeamCount || back.Teams.size() != table.Teams.size())
         std::abort();
@@ -130,8 +140,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         names.push_back(t.Name);
     if (!TourFormat::CheckTeamNames(names).empty() || !holdable(whole))
         return 0;
+    const QByteArray written = TourFormat::Write(whole);
+    if (!readsAsWritten(written))
+        return 0;
     TourData again;
-    if (TourFormat::Read(TourFormat::Write(whole), TourFormat::ReadPart::Whole, again) !=
+    if (TourFormat::Read(written, TourFormat::ReadPart::Whole, again) !=
             TourFormat::ReadStatus::Read ||
         !same(whole, again))
         std::abort();
