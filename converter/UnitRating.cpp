@@ -189,6 +189,8 @@ void TFrmRating::CreateControls() {
         fileDialog(this, "SaveRatingDg", QFileDialog::AcceptSave, QFileDialog::AnyFile,
                    {QStringLiteral("Книга Excel (*.xlsx)"), QStringLiteral("CSV UTF-8 (*.csv)")});
     SaveRatingDg->setDefaultSuffix(QStringLiteral("xlsx"));
+    // Asked once the extension is settled, in the programs' own question box.
+    SaveRatingDg->setOption(QFileDialog::DontConfirmOverwrite);
     // A name typed without an extension gets the one of the format chosen.
     connect(SaveRatingDg, &QFileDialog::filterSelected, SaveRatingDg, [this](const QString& f) {
         SaveRatingDg->setDefaultSuffix(
@@ -364,6 +366,11 @@ void TFrmRating::SpBRatingOutClick() {
             path += SaveRatingDg->selectedNameFilter().contains(QStringLiteral("*.csv"))
                         ? QStringLiteral(".csv")
                         : QStringLiteral(".xlsx");
+        if (QFileInfo::exists(path) &&
+            !Application::Ask(QStringLiteral("Файл %1 уже есть. Заменить его?")
+                                  .arg(QDir::toNativeSeparators(path)),
+                              kCaption))
+            return;
         outPath_ = path;
         EdtRatingOut->setText(QDir::toNativeSeparators(path));
     });
