@@ -79,7 +79,9 @@ private:
     }
     // The window open, with the two tours of the evening added through the dialog at once.
     void OpenWithTours();
-    void ChooseOut(const QString& path, const QString& filter = {});
+    void ThenChooseTours(const QString& typed);
+    // `replace`: the file exists, and the question that follows is answered Yes.
+    void ChooseOut(const QString& path, const QString& filter = {}, bool replace = false);
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<ModalHelper> modal_;
@@ -110,22 +112,29 @@ void TestRatingWindow::OpenWithTours() {
     FrmMain->NRating->trigger();
     QVERIFY(FrmRating && FrmRating->isVisible());
     // Both chosen in one go, as the dialog's name box takes several quoted names.
-    modal_->Then([this](QWidget* w) {
-        auto* d = qobject_cast<QFileDialog*>(w);
-        QVERIFY(d);
-        d->setDirectory(dir_->path());
-        if (QWidget* focused = d->focusWidget())
-            focused->clearFocus();
-        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
-            ->setText(QStringLiteral("\"1.tour\" \"2.tour\""));
-        static_cast<QDialog*>(d)->accept();
-    });
+    ThenChooseTours(QStringLiteral("\"1.tour\" \"2.tour\""));
     FrmRating->SpBAddTour->click();
     QCOMPARE(listed(FrmRating->LBxTours),
              (QStringList{"1.tour=" + Path("1.tour"), "2.tour=" + Path("2.tour")}));
 }
 
-void TestRatingWindow::ChooseOut(const QString& path, const QString& filter) {
+void TestRatingWindow::ThenChooseTours(const QString& typed) {
+    modal_->Then([this, typed](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        QVERIFY(d);
+        d->setDirectory(dir_->path());
+        // What the views still select from the last time would be taken with the typed names.
+        for (QAbstractItemView* view : d->findChildren<QAbstractItemView*>())
+            if (view->selectionModel())
+                view->selectionModel()->clearSelection();
+        if (QWidget* focused = d->focusWidget())
+            focused->clearFocus();
+        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
+        static_cast<QDialog*>(d)->accept();
+    });
+}
+
+void TestRatingWindow::ChooseOut(const QString& path, const QString& filter, bool replace) {
     modal_->Then([path, filter](QWidget* w) {
         auto* d = qobject_cast<QFileDialog*>(w);
         QVERIFY(d);
@@ -138,6 +147,8 @@ void TestRatingWindow::ChooseOut(const QString& path, const QString& filter) {
         d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
         static_cast<QDialog*>(d)->accept();
     });
+    if (replace)
+        modal_->ThenPress(QMessageBox::Yes);
     FrmRating->SpBRatingOut->click();
 }
 
@@ -191,7 +202,7 @@ void TestRatingWindow::tourList() {
     QCOMPARE(listed(FrmRating->LBxTours), QStringList{one});
     QCOMPARE(matchRows(FrmRating->SGdMatch), (QStringList{"Альфа|1|1|Альфа|", "Бета|1|2|Бета|"}));
     // A file already listed is not added twice.
-    modal_->ThenChooseFile(Path("1.tour"));
+    ThenChooseTours(QStringLiteral("1.tour"));
     FrmRating->SpBAddTour->click();
     QCOMPARE(listed(FrmRating->LBxTours), QStringList{one});
     QVERIFY(modal_->Messages().empty());
@@ -331,8 +342,7 @@ void TestRatingWindow::missingInputs() {
     const QString tmpl = Write(QStringLiteral("t.csv"), "Team ID,Название\r\n");
     modal_->ThenChooseFile(tmpl);
     FrmRating->SpBTemplate->click();
-    modal_->ThenPress(QMessageBox::Yes);
-    ChooseOut(tmpl, QStringLiteral("CSV UTF-8 (*.csv)"));
+    ChooseOut(tmpl, QStringLiteral("CSV UTF-8 (*.csv)"), true);
     FrmRating->SpBMakeRating->click();
     QCOMPARE(TextFile::ReadAll(tmpl), QByteArray("Team ID,Название\r\n"));
     QCOMPARE(DescribeAll(modal_->Messages()).mid(2),
