@@ -101,7 +101,11 @@ void appendCsvField(QByteArray& out, const RatingCell& cell) {
     case RatingCell::Empty:
         return;
     case RatingCell::Number:
-        out += QByteArray::number(cell.Value, 'g', 15);
+        // Marks and IDs are whole numbers; the integer form is much the cheaper.
+        if (cell.Value == double(qint64(cell.Value)))
+            out += QByteArray::number(qint64(cell.Value));
+        else
+            out += QByteArray::number(cell.Value, 'g', 15);
         return;
     case RatingCell::Text:
         break;
@@ -343,6 +347,9 @@ QByteArray RatingXlsx(const RatingSheet& sheet) {
     const QByteArray file = folder + "/sheet.xlsx";
     lxw_workbook_options options{};
     options.tmpdir = tmpdir.data();
+    // Rows go straight to the file as they are written (the sheet is written in row order),
+    // rather than into a tree of cells first: several times faster for a long evening.
+    options.constant_memory = LXW_TRUE;
     lxw_workbook* book = workbook_new_opt(file.constData(), &options);
     if (!book)
         throw EInOutError(5, QStringLiteral("Не удалось начать книгу Excel"));
