@@ -87,7 +87,7 @@ TFrmRating::TFrmRating(QWidget* parent) : QWidget(parent, Qt::Window) {
     SetPaletteColor(this, QPalette::Window, QColor(166, 202, 240));
     setAutoFillBackground(true);
     CreateControls();
-    resize(720, 620);
+    resize(760, 700);
     Refresh();
 }
 
@@ -114,7 +114,7 @@ void TFrmRating::CreateControls() {
         toursButtons->addWidget(b);
     toursButtons->addStretch();
     toursRow->addLayout(toursButtons);
-    top->addWidget(tours, 1);
+    top->addWidget(tours, 2);
 
     auto* files = new QGridLayout;
     auto* templateLabel =
@@ -159,9 +159,12 @@ void TFrmRating::CreateControls() {
                                          QStringLiteral("Город")});
     SGdMatch->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SGdMatch->verticalHeader()->setVisible(false);
-    SGdMatch->horizontalHeader()->setStretchLastSection(true);
+    // The template's name gets the room; the other columns take what they show.
+    for (int c = 0; c < SGdMatch->columnCount(); ++c)
+        SGdMatch->horizontalHeader()->setSectionResizeMode(
+            c, c == 3 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
     top->addWidget(matchLabel);
-    top->addWidget(SGdMatch, 2);
+    top->addWidget(SGdMatch, 5);
 
     SpBMakeRating = button(this, "SpBMakeRating", QStringLiteral("&Записать таблицу"));
     auto* bottom = new QHBoxLayout;
@@ -268,8 +271,6 @@ void TFrmRating::ShowMatch() {
         SGdMatch->setItem(r, 3, item(shown.Name));
         SGdMatch->setItem(r, 4, item(shown.City));
     }
-    SGdMatch->resizeColumnToContents(0);
-    SGdMatch->resizeColumnToContents(1);
 }
 
 void TFrmRating::SpBAddTourClick() {
