@@ -52,6 +52,8 @@ if [ -f "$stamp" ]; then
     exit 0
 fi
 
+# Debian's source archive must be known to apt, also where the packages came some other way.
+bash "$here/scripts/deps-win.sh" >&2
 mkdir -p "$dir"
 start=$(date +%s)
 src=$dir/src
