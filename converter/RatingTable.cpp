@@ -346,10 +346,9 @@ QByteArray RatingXlsx(const RatingSheet& sheet) {
     QByteArray tmpdir = folder;
     const QByteArray file = folder + "/sheet.xlsx";
     lxw_workbook_options options{};
+    // Not in constant-memory mode: that mode writes text as inline strings, while the site's
+    // own workbooks, and Excel's, keep it in the shared-string table.
     options.tmpdir = tmpdir.data();
-    // Rows go straight to the file as they are written (the sheet is written in row order),
-    // rather than into a tree of cells first: several times faster for a long evening.
-    options.constant_memory = LXW_TRUE;
     lxw_workbook* book = workbook_new_opt(file.constData(), &options);
     if (!book)
         throw EInOutError(5, QStringLiteral("Не удалось начать книгу Excel"));
