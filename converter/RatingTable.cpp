@@ -128,7 +128,13 @@ void appendCsvField(QByteArray& out, const RatingCell& cell) {
 
 RatingTour ReadRatingTour(const QString& path) {
     RatingTour tour{path, {}};
-    switch (TourFormat::Read(TextFile::ReadAll(path), TourFormat::ReadPart::Whole, tour.Data)) {
+    QByteArray bytes;
+    try {
+        bytes = TextFile::ReadAll(path, TourFormat::MaxFileBytes);
+    } catch (const EFileRefused& e) { // larger than any tournament file, or no file at all
+        throw ETourRefused(e.message());
+    }
+    switch (TourFormat::Read(bytes, TourFormat::ReadPart::Whole, tour.Data)) {
     case TourFormat::ReadStatus::BadVersion:
         throw ETourRefused(
             QStringLiteral("Фаил имеет более новую версию, либо не является файлом приложения\n%1")
