@@ -49,6 +49,11 @@ public:
     // ending the program with a signal. Called once at start by both programs.
     static void KeepRunningAtSizeLimit();
 
+    // The name of an existing folder as the C library's fopen() takes it, for libraries that
+    // open files by such names; empty when the folder has no such name (on Windows, a folder
+    // whose name and short name both hold characters outside ASCII).
+    static QByteArray CFolderName(const QString& folder);
+
 private:
     QString path_;
     QByteArray data_;

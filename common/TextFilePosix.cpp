@@ -269,3 +269,7 @@ void TextFile::Replace(const QString& path, QByteArrayView bytes) {
     if (base.size() <= keptName)
         removeLeftovers(dir, base);
 }
+
+QByteArray TextFile::CFolderName(const QString& folder) {
+    return QFile::encodeName(folder);
+}

@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <string>
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -135,4 +136,23 @@ void TextFile::Replace(const QString& path, QByteArrayView bytes) {
         DeleteFileW(temp.c_str());
         throw;
     }
+}
+
+QByteArray TextFile::CFolderName(const QString& folder) {
+    // The C library takes names in the ANSI code page; the short name of a folder is ASCII
+    // where short names are kept (they are on system drives).
+    const std::wstring wide = QDir::toNativeSeparators(folder).toStdWString();
+    std::wstring shortName(MAX_PATH + 1, L'\0');
+    DWORD n = GetShortPathNameW(wide.c_str(), shortName.data(), DWORD(shortName.size()));
+    if (n >= shortName.size()) {
+        shortName.resize(n + 1);
+        n = GetShortPathNameW(wide.c_str(), shortName.data(), DWORD(shortName.size()));
+    }
+    const QString name = n == 0 || n >= shortName.size()
+                             ? folder
+                             : QString::fromWCharArray(shortName.data(), int(n));
+    for (const QChar c : name)
+        if (c.unicode() == 0 || c.unicode() > 127)
+            return {};
+    return name.toLatin1();
 }

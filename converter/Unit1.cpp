@@ -7,6 +7,7 @@
 #include "TourToText.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "UnitRating.h"
 #include "Widgets.h"
 #include "WindowPlace.h"
 
@@ -126,6 +127,10 @@ void TFrmMain::CreateMenu() {
     NFile = MainMenu1->addMenu(QStringLiteral("Файл"));
     NFile->setObjectName(QStringLiteral("NFile"));
     NFile->menuAction()->setObjectName(QStringLiteral("NFileItem"));
+    NRating = action("NRating", QStringLiteral("Вопросная таблица для рейтинга…"),
+                     &TFrmMain::NRatingClick);
+    NFile->addAction(NRating);
+    NFile->addSeparator();
     NExit = action("NExit", QStringLiteral("Закрыть"), &TFrmMain::NExitClick);
     NFile->addAction(NExit);
     NTuning = action("NTuning", QStringLiteral("Настройки"), &TFrmMain::NTuningClick);
@@ -211,6 +216,16 @@ void TFrmMain::SpBConvertClick() {
         }
         Application::ShowMessage(QStringLiteral("Фал успешно конвертирован"),
                                  QStringLiteral("Хорошая новость!"));
+    });
+}
+
+void TFrmMain::NRatingClick() {
+    Application::Run([this] {
+        if (!FrmRating)
+            FrmRating = new TFrmRating(this);
+        FrmRating->show();
+        FrmRating->raise();
+        FrmRating->activateWindow();
     });
 }
 

@@ -33,6 +33,7 @@ public:
     QFileDialog* SaveDg;
     QMenuBar* MainMenu1;
     QMenu* NFile;
+    QAction* NRating;
     QAction* NExit;
     QAction* NTuning;
     QAction* NAbutPro;
@@ -46,6 +47,7 @@ public slots:
     void SpBTourFileClick();
     void SpBOutClick();
     void SpBConvertClick();
+    void NRatingClick();
     void NExitClick();
     void NTuningClick();
     void NAbutProClick();

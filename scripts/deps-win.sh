@@ -23,5 +23,6 @@ packages=(
     dpkg-dev ninja-build cmake qt6-base-dev-tools qt6-translations-l10n
     g++-mingw-w64-x86-64-posix mingw-w64-tools binutils-mingw-w64-x86-64
     wine wine64 xvfb xauth xdotool imagemagick zip unzip nsis
+    libz-mingw-w64-dev
 )
 exec bash "$(dirname "$0")/deps.sh" "${packages[@]}"

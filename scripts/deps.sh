@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev libgl-dev qt6-translations-l10n fonts-dejavu-core
     xvfb xauth imagemagick xdotool desktop-file-utils
     clang clang-format libclang-rt-14-dev
+    libxlsxwriter-dev libminizip-dev
     "$@"
 )
 

@@ -86,6 +86,9 @@ std::vector<SeenModal> ModalHelper::Messages() const {
 }
 
 void ModalHelper::Poll() {
+    // A dialog kept for the run may be shown twice in a row: once hidden, it counts as gone.
+    if (last_ && !last_->isVisible())
+        last_ = nullptr;
     QWidget* w = QApplication::activeModalWidget();
     if (!w || w == last_)
         return;

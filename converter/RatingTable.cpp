@@ -1,0 +1,403 @@
+// The question table: tours gathered into teams, teams matched to the template, the sheet built
+// and written. The XLSX goes through libxlsxwriter, which writes to a file of its own.
+#include "RatingTable.h"
+
+#include "CodePage.h"
+#include "TextFile.h"
+#include "TourToText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QTemporaryDir>
+#include <xlsxwriter.h>
+
+namespace {
+
+// The tournament file's own comparison of team names: Windows-1251 letters folded.
+QByteArray teamKey(const QString& name) {
+    QByteArray key = CodePage::Encode(name.trimmed());
+    const auto& fold = TourFormat::FoldTable();
+    for (char& c : key)
+        c = char(fold[quint8(c)]);
+    return key;
+}
+
+// A rating ID or a team number that is a whole number, so the sheet stores it as a number.
+bool wholeNumber(const QString& s) {
+    if (s.isEmpty() || s.size() > 15 || (s.size() > 1 && s[0] == u'0'))
+        return false;
+    return std::all_of(s.begin(), s.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
+}
+
+bool isQuote(char16_t c) {
+    switch (c) {
+    case u'"':
+    case u'\'':
+    case u'`':
+    case u'«':
+    case u'»':
+    case u'„':
+    case u'“':
+    case u'”':
+    case u'‘':
+    case u'’':
+    case u'‚':
+    case u'‹':
+    case u'›':
+        return true;
+    default:
+        return false;
+    }
+}
+
+RatingCell text(const QString& s) {
+    if (s.isEmpty())
+        return {};
+    return {RatingCell::Text, 0, s};
+}
+
+RatingCell number(double v) {
+    return {RatingCell::Number, v, {}};
+}
+
+RatingCell id(const QString& s) {
+    return wholeNumber(s) ? number(double(s.toLongLong())) : text(s);
+}
+
+struct Written {
+    QString Id, Name, City;
+};
+
+Written writtenAs(const RatingPlan& plan, const RatingTeam& team) {
+    if (team.Match >= 0) {
+        const RatingRow& row = plan.Template.Rows[std::size_t(team.Match)];
+        return {row.Id, row.Name, row.City};
+    }
+    return {team.Number, team.Name, QString()};
+}
+
+// Teams in the order they are written: the template's order, then the teams it lacks.
+std::vector<const RatingTeam*> writeOrder(const RatingPlan& plan) {
+    std::vector<const RatingTeam*> order;
+    for (const RatingTeam& t : plan.Teams)
+        order.push_back(&t);
+    std::stable_sort(order.begin(), order.end(), [](const RatingTeam* a, const RatingTeam* b) {
+        const auto rank = [](const RatingTeam* t) { return t->Match < 0 ? INT_MAX : t->Match; };
+        return rank(a) < rank(b);
+    });
+    return order;
+}
+
+QString listOfTours(const std::vector<int>& tours) {
+    QStringList parts;
+    for (const int t : tours)
+        parts << QString::number(t);
+    return parts.join(QStringLiteral(", "));
+}
+
+void appendCsvField(QByteArray& out, const RatingCell& cell) {
+    switch (cell.Type) {
+    case RatingCell::Empty:
+        return;
+    case RatingCell::Number:
+        // Marks and IDs are whole numbers; the integer form is much the cheaper.
+        if (cell.Value == double(qint64(cell.Value)))
+            out += QByteArray::number(qint64(cell.Value));
+        else
+            out += QByteArray::number(cell.Value, 'g', 15);
+        return;
+    case RatingCell::Text:
+        break;
+    }
+    const QByteArray utf8 = cell.Str.toUtf8();
+    if (utf8.contains(',') || utf8.contains('"') || utf8.contains('\r') || utf8.contains('\n')) {
+        out += '"';
+        for (const char c : utf8) {
+            if (c == '"')
+                out += '"';
+            out += c;
+        }
+        out += '"';
+    } else {
+        out += utf8;
+    }
+}
+
+} // namespace
+
+RatingTour ReadRatingTour(const QString& path) {
+    RatingTour tour{path, {}};
+    QByteArray bytes;
+    try {
+        bytes = TextFile::ReadAll(path, TourFormat::MaxFileBytes);
+    } catch (const EFileRefused& e) { // larger than any tournament file, or no file at all
+        throw ETourRefused(e.message());
+    }
+    switch (TourFormat::Read(bytes, TourFormat::ReadPart::Whole, tour.Data)) {
+    case TourFormat::ReadStatus::BadVersion:
+        throw ETourRefused(
+            QStringLiteral("Фаил имеет более новую версию, либо не является файлом приложения\n%1")
+                .arg(QDir::toNativeSeparators(path)));
+    case TourFormat::ReadStatus::BadQuestionCount:
+        throw ETourRefused(
+            QStringLiteral("Число вопросов в файле (%1) не подходит: таблица вмещает "
+                           "от 1 до %2 вопросов.\n%3")
+                .arg(tour.Data.QuestionCount)
+                .arg(TourFormat::MaxQuestions)
+                .arg(QDir::toNativeSeparators(path)));
+    case TourFormat::ReadStatus::Read:
+        break;
+    }
+    return tour;
+}
+
+QString MatchKey(const QString& name) {
+    QString s = name.toCaseFolded();
+    for (QChar& c : s) {
+        if (c == u'ё')
+            c = u'е';
+        else if (isQuote(c.unicode()))
+            c = u'"';
+    }
+    s = s.simplified();
+    while (s.size() >= 2 && s.front() == u'"' && s.back() == u'"')
+        s = s.sliced(1, s.size() - 2).trimmed();
+    return s;
+}
+
+RatingPlan PlanRating(std::vector<RatingTour> tours, RatingTemplate tmpl) {
+    RatingPlan plan;
+    plan.Tours = std::move(tours);
+    plan.Template = std::move(tmpl);
+    const std::size_t tourCount = plan.Tours.size();
+
+    QHash<QByteArray, int> byKey;
+    for (std::size_t t = 0; t < tourCount; ++t) {
+        const std::vector<TourTeam>& teams = plan.Tours[t].Data.Teams;
+        for (std::size_t i = 0; i < teams.size(); ++i) {
+            const QByteArray key = teamKey(teams[i].Name);
+            auto it = byKey.find(key);
+            if (it == byKey.end()) {
+                it = byKey.insert(key, int(plan.Teams.size()));
+                RatingTeam team;
+                team.Name = teams[i].Name;
+                team.Rows.assign(tourCount, -1);
+                plan.Teams.push_back(std::move(team));
+            }
+            RatingTeam& team = plan.Teams[std::size_t(*it)];
+            if (team.Rows[t] >= 0) // a name twice in one file: its section holds one set of marks
+                continue;
+            team.Rows[t] = int(i);
+            const QString number = teams[i].Number.trimmed();
+            if (team.Number.isEmpty() && wholeNumber(number))
+                team.Number = number;
+        }
+    }
+
+    const std::vector<RatingRow>& rows = plan.Template.Rows;
+    QHash<QString, QList<int>> byName;
+    QHash<QString, QList<int>> byNameAndCity;
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const RatingRow& row = rows[std::size_t(r)];
+        byName[MatchKey(row.Name)].append(r);
+        if (!row.City.isEmpty()) {
+            byNameAndCity[MatchKey(row.Name + QStringLiteral(" (") + row.City + u')')].append(r);
+            byNameAndCity[MatchKey(row.Name + QStringLiteral(", ") + row.City)].append(r);
+        }
+    }
+    std::vector<bool> taken(rows.size(), false);
+    auto free = [&](const QList<int>& candidates) {
+        QList<int> left;
+        for (const int r : candidates)
+            if (!taken[std::size_t(r)])
+                left.append(r);
+        return left;
+    };
+    for (RatingTeam& team : plan.Teams) {
+        const QString key = MatchKey(team.Name);
+        QList<int> candidates = free(byNameAndCity.value(key));
+        if (candidates.isEmpty())
+            candidates = free(byName.value(key));
+        if (candidates.size() > 1 && !team.Number.isEmpty()) {
+            QList<int> sameId;
+            for (const int r : candidates)
+                if (rows[std::size_t(r)].Id == team.Number)
+                    sameId.append(r);
+            if (sameId.size() == 1)
+                candidates = sameId;
+        }
+        if (candidates.size() == 1) {
+            team.Match = candidates.front();
+            taken[std::size_t(team.Match)] = true;
+        } else {
+            team.Ambiguous = candidates.size() > 1;
+        }
+    }
+    return plan;
+}
+
+RatingSheet BuildRatingSheet(const RatingPlan& plan, RatingLayout layout) {
+    // A row written twice would give the site one ID with two sets of answers.
+    QHash<int, const RatingTeam*> byRow;
+    for (const RatingTeam& team : plan.Teams) {
+        if (team.Match < 0)
+            continue;
+        if (const RatingTeam* other = byRow.value(team.Match)) {
+            const RatingRow& row = plan.Template.Rows[std::size_t(team.Match)];
+            throw Exception(QStringLiteral("Команды «%1» и «%2» сопоставлены одной строке шаблона "
+                                           "(%3 %4). Выберите для одной из них другую строку")
+                                .arg(other->Name, team.Name, row.Id, row.Name));
+        }
+        byRow.insert(team.Match, &team);
+    }
+
+    RatingSheet sheet;
+    int total = 0;
+    int widest = 0;
+    for (const RatingTour& tour : plan.Tours) {
+        total += tour.Data.QuestionCount;
+        widest = std::max(widest, int(tour.Data.QuestionCount));
+    }
+    sheet.Questions = total;
+    sheet.Teams = int(plan.Teams.size());
+
+    std::vector<RatingCell> header{text(QStringLiteral("Team ID")),
+                                   text(QStringLiteral("Название")), text(QStringLiteral("Город"))};
+    if (layout == RatingLayout::ByTours)
+        header.push_back(text(QStringLiteral("Тур")));
+    const int questionColumns = layout == RatingLayout::ByTours ? widest : total;
+    for (int q = 1; q <= questionColumns; ++q)
+        header.push_back(number(q));
+    sheet.Rows.push_back(std::move(header));
+
+    auto marks = [&](std::vector<RatingCell>& row, const RatingTeam& team, std::size_t t) {
+        const TourData& data = plan.Tours[t].Data;
+        const int i = team.Rows[t];
+        for (int q = 0; q < data.QuestionCount; ++q) {
+            const bool took = i >= 0 && data.Teams[std::size_t(i)].Marks[std::size_t(q)];
+            row.push_back(number(took ? 1 : 0));
+        }
+    };
+    for (const RatingTeam* team : writeOrder(plan)) {
+        const Written w = writtenAs(plan, *team);
+        const std::vector<RatingCell> lead{id(w.Id), text(w.Name), text(w.City)};
+        if (layout == RatingLayout::AllQuestions) {
+            std::vector<RatingCell> row = lead;
+            row.reserve(std::size_t(3 + total));
+            for (std::size_t t = 0; t < plan.Tours.size(); ++t)
+                marks(row, *team, t);
+            sheet.Rows.push_back(std::move(row));
+            continue;
+        }
+        for (std::size_t t = 0; t < plan.Tours.size(); ++t) {
+            std::vector<RatingCell> row = lead;
+            row.push_back(number(double(t + 1)));
+            marks(row, *team, t);
+            // Past a shorter tour's questions the cells stay empty, but every line of a CSV
+            // keeps the header's count of fields.
+            row.resize(sheet.Rows.front().size());
+            sheet.Rows.push_back(std::move(row));
+        }
+    }
+    return sheet;
+}
+
+RatingReport ReportRating(const RatingPlan& plan) {
+    RatingReport report;
+    std::vector<bool> played(plan.Template.Rows.size(), false);
+    for (const RatingTeam& team : plan.Teams) {
+        if (team.Match >= 0)
+            played[std::size_t(team.Match)] = true;
+        else if (!plan.Template.Rows.empty())
+            report.Unmatched << team.Name;
+        std::vector<int> absent;
+        for (std::size_t t = 0; t < team.Rows.size(); ++t)
+            if (team.Rows[t] < 0)
+                absent.push_back(int(t + 1));
+        if (!absent.empty())
+            report.Absent << QStringLiteral("%1: тур %2").arg(team.Name, listOfTours(absent));
+    }
+    for (std::size_t r = 0; r < played.size(); ++r) {
+        if (played[r])
+            continue;
+        const RatingRow& row = plan.Template.Rows[r];
+        QString line = row.Id.isEmpty() ? row.Name : row.Id + u' ' + row.Name;
+        if (!row.City.isEmpty())
+            line += QStringLiteral(" (%1)").arg(row.City);
+        report.Unplayed << line;
+    }
+    return report;
+}
+
+QByteArray RatingCsv(const RatingSheet& sheet) {
+    QByteArray out("\xEF\xBB\xBF");
+    for (const std::vector<RatingCell>& row : sheet.Rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0)
+                out += ',';
+            appendCsvField(out, row[c]);
+        }
+        out += "\r\n";
+    }
+    return out;
+}
+
+QByteArray RatingXlsx(const RatingSheet& sheet) {
+    // libxlsxwriter takes C file names; its own temporary files go into the same folder.
+    QTemporaryDir dir;
+    const QByteArray folder = dir.isValid() ? TextFile::CFolderName(dir.path()) : QByteArray();
+    if (folder.isEmpty())
+        throw EInOutError(5, QStringLiteral("Не удалось создать временную папку для книги Excel"));
+    QByteArray tmpdir = folder;
+    const QByteArray file = folder + "/sheet.xlsx";
+    lxw_workbook_options options{};
+    // Not in constant-memory mode: that mode writes text as inline strings, while the site's
+    // own workbooks, and Excel's, keep it in the shared-string table.
+    options.tmpdir = tmpdir.data();
+    lxw_workbook* book = workbook_new_opt(file.constData(), &options);
+    if (!book)
+        throw EInOutError(5, QStringLiteral("Не удалось начать книгу Excel"));
+    lxw_worksheet* ws = workbook_add_worksheet(book, "Worksheet");
+    lxw_error err = ws ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    for (std::size_t r = 0; r < sheet.Rows.size() && err == LXW_NO_ERROR; ++r) {
+        const std::vector<RatingCell>& row = sheet.Rows[r];
+        for (std::size_t c = 0; c < row.size() && err == LXW_NO_ERROR; ++c) {
+            const RatingCell& cell = row[c];
+            if (cell.Type == RatingCell::Number)
+                err = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), cell.Value, nullptr);
+            else if (cell.Type == RatingCell::Text)
+                err = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c),
+                                             cell.Str.toUtf8().constData(), nullptr);
+        }
+    }
+    const lxw_error closed = workbook_close(book);
+    if (err == LXW_NO_ERROR)
+        err = closed;
+    if (err != LXW_NO_ERROR)
+        throw EInOutError(5, QStringLiteral("Книга Excel не записана: %1")
+                                 .arg(QString::fromUtf8(lxw_strerror(err))));
+    QFile f(QString::fromLocal8Bit(file));
+    if (!f.open(QIODevice::ReadOnly))
+        throw EInOutError(5, QStringLiteral("Книга Excel не записана"));
+    return f.readAll();
+}
+
+bool IsXlsxName(const QString& path) {
+    return path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive);
+}
+
+bool IsCsvName(const QString& path) {
+    return path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
+}
+
+void WriteRatingSheet(const RatingSheet& sheet, const QString& path, const QStringList& tours,
+                      const QString& templatePath) {
+    for (const QString& tour : tours)
+        if (SameFile(tour, path))
+            throw ESameFile();
+    if (!templatePath.isEmpty() && SameFile(templatePath, path))
+        throw Exception(QStringLiteral("Выходной файл совпадает с файлом шаблона. "
+                                       "Задайте другое имя выходного файла"));
+    TextFile::Replace(path, IsXlsxName(path) ? RatingXlsx(sheet) : RatingCsv(sheet));
+}

@@ -1,0 +1,90 @@
+// The question table for the rating site: the evening's tour files, matched to the site's
+// template, as one sheet of cells written to XLSX or CSV. Free of any window.
+#pragma once
+
+#include "Exception.h"
+#include "RatingTemplate.h"
+#include "TourFormat.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+struct RatingTour {
+    QString Path;
+    TourData Data;
+};
+
+// A tour file the viewer would not load; the message is the viewer's and names the file.
+class ETourRefused : public Exception {
+public:
+    using Exception::Exception;
+};
+
+// Reads a tour file as Load does. Raises ETourRefused.
+RatingTour ReadRatingTour(const QString& path);
+
+struct RatingTeam {
+    QString Name;           // as the first tour file that holds the team spells it
+    QString Number;         // a whole number from the files (often the rating ID), else empty
+    std::vector<int> Rows;  // per tour: the team's index in that tour, -1 where it did not play
+    int Match = -1;         // its template row, -1 for none
+    bool Ambiguous = false; // several template rows fit equally well
+};
+
+struct RatingPlan {
+    std::vector<RatingTour> Tours; // in play order
+    RatingTemplate Template;
+    std::vector<RatingTeam> Teams; // in the order the files first name them
+};
+
+// The name as template names are compared: letter case, "ё"/"е", runs of blanks and enclosing
+// quotes of any kind do not count.
+QString MatchKey(const QString& name);
+
+// Gathers the teams of the tours (one team per name as the tournament file compares names) and
+// matches each to the template by name. Where rows share a name, the city written after the
+// name ("Name (City)", "Name, City") or the team's number equal to a row's ID decides; a row
+// goes to one team only.
+RatingPlan PlanRating(std::vector<RatingTour> tours, RatingTemplate tmpl);
+
+enum class RatingLayout { AllQuestions, ByTours };
+
+struct RatingCell {
+    enum Kind { Empty, Number, Text } Type = Empty;
+    double Value = 0;
+    QString Str;
+};
+
+struct RatingSheet {
+    std::vector<std::vector<RatingCell>> Rows; // the header row first
+    int Teams = 0;
+    int Questions = 0;
+};
+
+// What the box after writing lists.
+struct RatingReport {
+    QStringList Unmatched; // teams written without a template row (only with a template)
+    QStringList Unplayed;  // template teams that played no tour
+    QStringList Absent;    // "team: tours" for teams missing from some tours
+};
+
+// The sheet for the plan as it stands. Raises Exception when two teams share a template row.
+RatingSheet BuildRatingSheet(const RatingPlan& plan, RatingLayout layout);
+RatingReport ReportRating(const RatingPlan& plan);
+
+// The bytes of the sheet as a CSV (UTF-8 with a byte-order mark, CR LF) or an XLSX workbook
+// with one sheet "Worksheet". RatingXlsx raises EInOutError when the workbook cannot be made.
+QByteArray RatingCsv(const RatingSheet& sheet);
+QByteArray RatingXlsx(const RatingSheet& sheet);
+
+// The sheet into `path`, XLSX or CSV by its extension, replaced whole or not at all. Raises
+// ESameFile when the path is one of the tour files, Exception when it is the template,
+// EInOutError when it cannot be written.
+void WriteRatingSheet(const RatingSheet& sheet, const QString& path, const QStringList& tours,
+                      const QString& templatePath);
+
+// True when the name ends in ".xlsx" / ".csv" (any letter case).
+bool IsXlsxName(const QString& path);
+bool IsCsvName(const QString& path);

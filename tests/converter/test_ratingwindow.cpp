@@ -1,0 +1,405 @@
+// The question-table window: reached from the converter's File menu, the tour list and its
+// buttons, the template and the output chosen through their dialogs, the match view with its
+// choices, and the write command with its boxes.
+#include "Application.h"
+#include "ConverterWindows.h"
+#include "ModalHelper.h"
+#include "RatingFixtures.h"
+#include "RatingTable.h"
+#include "TextFile.h"
+#include "UnitRating.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+const QString kCaption = QStringLiteral("Вопросная таблица");
+const QString kError = QStringLiteral("Ошибочка вышла");
+
+QStringList listed(const QListWidget* list) {
+    QStringList items;
+    for (int i = 0; i < list->count(); ++i)
+        items << list->item(i)->text() + u'=' + list->item(i)->data(Qt::UserRole).toString();
+    return items;
+}
+
+QStringList matchRows(const QTableWidget* grid) {
+    QStringList rows;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        QStringList cells;
+        // A choice spans the ID, name and city columns.
+        auto* combo = qobject_cast<QComboBox*>(grid->cellWidget(r, 2));
+        for (int c = 0; c < (combo ? 2 : grid->columnCount()); ++c)
+            cells << (grid->item(r, c) ? grid->item(r, c)->text() : QString());
+        if (combo)
+            cells << QStringLiteral("[%1]").arg(combo->currentText());
+        rows << cells.join(u'|');
+    }
+    return rows;
+}
+
+QStringList csvLines(const QByteArray& bytes) {
+    QString text = QString::fromUtf8(bytes.sliced(3));
+    text.chop(2);
+    return text.split(QStringLiteral("\r\n"));
+}
+
+} // namespace
+
+class TestRatingWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void openedFromMenu();
+    void tourList();
+    void refusedTourFile();
+    void makeTable_data();
+    void makeTable();
+    void choiceForUnmatchedTeam();
+    void missingInputs();
+    void hostileTemplateWritesNothing();
+    void tourChangedOnDisk();
+
+private:
+    QString Path(const QString& name) const { return dir_->filePath(name); }
+    QString Write(const QString& name, const QByteArray& bytes) const {
+        TextFile::Replace(Path(name), bytes);
+        return Path(name);
+    }
+    // The window open, with the two tours of the evening added through the dialog at once.
+    void OpenWithTours();
+    void ThenChooseTours(const QString& typed);
+    // `replace`: the file exists, and the question that follows is answered Yes.
+    void ChooseOut(const QString& path, const QString& filter = {}, bool replace = false);
+
+    std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<ModalHelper> modal_;
+};
+
+void TestRatingWindow::initTestCase() {
+    Application::Start(*qobject_cast<QApplication*>(QCoreApplication::instance()),
+                       QStringLiteral("Plivex"));
+}
+
+void TestRatingWindow::init() {
+    dir_ = std::make_unique<QTemporaryDir>();
+    modal_ = std::make_unique<ModalHelper>();
+    StartProgram();
+}
+
+void TestRatingWindow::cleanup() {
+    EndProgram();
+    QVERIFY(!FrmRating);
+    modal_.reset();
+    dir_.reset();
+}
+
+void TestRatingWindow::OpenWithTours() {
+    Write(QStringLiteral("1.tour"), TourBytes(3, {{"Альфа", "101"}, {"Бета", "011"}}));
+    Write(QStringLiteral("2.tour"),
+          TourBytes(2, {{"альфа", "11"}, {"Гамма", "01"}}, {QString(), QStringLiteral("321")}));
+    FrmMain->NRating->trigger();
+    QVERIFY(FrmRating && FrmRating->isVisible());
+    // Both chosen in one go, as the dialog's name box takes several quoted names.
+    ThenChooseTours(QStringLiteral("\"1.tour\" \"2.tour\""));
+    FrmRating->SpBAddTour->click();
+    QCOMPARE(listed(FrmRating->LBxTours),
+             (QStringList{"1.tour=" + Path("1.tour"), "2.tour=" + Path("2.tour")}));
+}
+
+void TestRatingWindow::ThenChooseTours(const QString& typed) {
+    modal_->Then([this, typed](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        QVERIFY(d);
+        d->setDirectory(dir_->path());
+        // What the views still select from the last time would be taken with the typed names.
+        for (QAbstractItemView* view : d->findChildren<QAbstractItemView*>())
+            if (view->selectionModel())
+                view->selectionModel()->clearSelection();
+        if (QWidget* focused = d->focusWidget())
+            focused->clearFocus();
+        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(typed);
+        static_cast<QDialog*>(d)->accept();
+    });
+}
+
+void TestRatingWindow::ChooseOut(const QString& path, const QString& filter, bool replace) {
+    modal_->Then([path, filter](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        QVERIFY(d);
+        if (!filter.isEmpty())
+            d->selectNameFilter(filter);
+        emit d->filterSelected(filter);
+        if (QWidget* focused = d->focusWidget())
+            focused->clearFocus();
+        d->selectFile(path);
+        d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->setText(path);
+        static_cast<QDialog*>(d)->accept();
+    });
+    if (replace)
+        modal_->ThenPress(QMessageBox::Yes);
+    FrmRating->SpBRatingOut->click();
+}
+
+void TestRatingWindow::openedFromMenu() {
+    QCOMPARE(FrmMain->NRating->text(), QStringLiteral("Вопросная таблица для рейтинга…"));
+    // Under "Файл", before the designed "Закрыть".
+    QCOMPARE(FrmMain->NFile->actions().front(), FrmMain->NRating);
+    QCOMPARE(FrmMain->NFile->actions().back(), FrmMain->NExit);
+    QVERIFY(!FrmRating);
+    FrmMain->NRating->trigger();
+    QVERIFY(FrmRating);
+    QCOMPARE(FrmRating->objectName(), QStringLiteral("FrmRating"));
+    QVERIFY(FrmRating->isVisible());
+    QVERIFY(FrmMain->isVisible());
+    for (const char* name :
+         {"LBxTours", "SpBAddTour", "SpBTourUp", "SpBTourDown", "SpBRemoveTour", "OpenToursDg",
+          "EdtTemplate", "SpBTemplate", "OpenTemplateDg", "EdtRatingOut", "SpBRatingOut",
+          "SaveRatingDg", "RBAllQuestions", "RBByTours", "SpBMakeRating", "SGdMatch"})
+        QVERIFY2(FrmMain->findChild<QObject*>(QString::fromLatin1(name)), name);
+    QVERIFY(FrmRating->RBAllQuestions->isChecked());
+    QCOMPARE(FrmRating->SaveRatingDg->nameFilters(),
+             (QStringList{"Книга Excel (*.xlsx)", "CSV UTF-8 (*.csv)"}));
+    QVERIFY(FrmRating->OpenToursDg->testOption(QFileDialog::DontUseNativeDialog));
+    QVERIFY(FrmRating->metaObject()->indexOfSlot("SpBMakeRatingClick()") >= 0);
+    // A second trigger shows the same window.
+    TFrmRating* first = FrmRating;
+    FrmMain->NRating->trigger();
+    QCOMPARE(FrmRating, first);
+}
+
+void TestRatingWindow::tourList() {
+    OpenWithTours();
+    const QString one = "1.tour=" + Path("1.tour");
+    const QString two = "2.tour=" + Path("2.tour");
+    QCOMPARE(matchRows(FrmRating->SGdMatch),
+             (QStringList{"Альфа|1, 2|1|Альфа|", "Бета|1|2|Бета|", "Гамма|2|321|Гамма|"}));
+    FrmRating->LBxTours->setCurrentRow(1);
+    FrmRating->SpBTourUp->click();
+    QCOMPARE(listed(FrmRating->LBxTours), (QStringList{two, one}));
+    QCOMPARE(FrmRating->LBxTours->currentRow(), 0);
+    // The files' order decides the spelling and the tour numbers.
+    QCOMPARE(matchRows(FrmRating->SGdMatch),
+             (QStringList{"альфа|1, 2|1|альфа|", "Гамма|1|321|Гамма|", "Бета|2|2|Бета|"}));
+    FrmRating->SpBTourUp->click(); // already first
+    QCOMPARE(listed(FrmRating->LBxTours), (QStringList{two, one}));
+    FrmRating->SpBTourDown->click();
+    QCOMPARE(listed(FrmRating->LBxTours), (QStringList{one, two}));
+    FrmRating->SpBTourDown->click(); // already last
+    QCOMPARE(listed(FrmRating->LBxTours), (QStringList{one, two}));
+    FrmRating->SpBRemoveTour->click();
+    QCOMPARE(listed(FrmRating->LBxTours), QStringList{one});
+    QCOMPARE(matchRows(FrmRating->SGdMatch), (QStringList{"Альфа|1|1|Альфа|", "Бета|1|2|Бета|"}));
+    // A file already listed is not added twice.
+    ThenChooseTours(QStringLiteral("1.tour"));
+    FrmRating->SpBAddTour->click();
+    QCOMPARE(listed(FrmRating->LBxTours), QStringList{one});
+    QVERIFY(modal_->Messages().empty());
+}
+
+void TestRatingWindow::refusedTourFile() {
+    FrmMain->NRating->trigger();
+    const QString path = Write(QStringLiteral("new.tour"), "[File]\r\nFileVersion=3\r\n");
+    modal_->ThenChooseFile(path);
+    FrmRating->SpBAddTour->click();
+    QCOMPARE(FrmRating->LBxTours->count(), 0);
+    QCOMPARE(DescribeAll(modal_->Messages()),
+             QStringList{Describe(
+                 NoteBox(QStringLiteral("Чтение результатов не произведено"),
+                         QStringLiteral("Фаил имеет более новую версию, либо не является файлом "
+                                        "приложения\n") +
+                             QDir::toNativeSeparators(path)))});
+}
+
+void TestRatingWindow::makeTable_data() {
+    QTest::addColumn<bool>("byTours");
+    QTest::addColumn<QString>("filter");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("all questions, xlsx") << false << "Книга Excel (*.xlsx)"
+                                         << "table"
+                                         << "table.xlsx";
+    QTest::newRow("by tours, csv chosen by filter") << true << "CSV UTF-8 (*.csv)"
+                                                    << "table"
+                                                    << "table.csv";
+    QTest::newRow("extension typed decides") << false << "Книга Excel (*.xlsx)"
+                                             << "t.CSV"
+                                             << "t.CSV";
+}
+
+void TestRatingWindow::makeTable() {
+    QFETCH(bool, byTours);
+    QFETCH(QString, filter);
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    OpenWithTours();
+    const QString tmpl =
+        Write(QStringLiteral("template.csv"), "\xEF\xBB\xBF\r\nTeam ID,Название,Город\r\n"
+                                              "5001,\"«Альфа»\",Москва\r\n5009,Омега,Псков\r\n");
+    modal_->ThenChooseFile(tmpl);
+    FrmRating->SpBTemplate->click();
+    QCOMPARE(FrmRating->EdtTemplate->text(), QDir::toNativeSeparators(tmpl));
+    QCOMPARE(matchRows(FrmRating->SGdMatch),
+             (QStringList{"Альфа|1, 2|5001|«Альфа»|Москва", "Бета|1|[— нет в шаблоне —]",
+                          "Гамма|2|[— нет в шаблоне —]"}));
+    ChooseOut(Path(typed), filter);
+    QCOMPARE(FrmRating->EdtRatingOut->text(), QDir::toNativeSeparators(Path(written)));
+    if (byTours)
+        FrmRating->RBByTours->click();
+    FrmRating->SpBMakeRating->click();
+
+    const QString box =
+        QStringLiteral("Вопросная таблица записана: команд — 3, вопросов — 5.\n") +
+        QDir::toNativeSeparators(Path(written)) +
+        QStringLiteral("\n\nНет в шаблоне, записаны с номером из файла (2):\n  Бета\n  Гамма"
+                       "\n\nКоманды шаблона, не игравшие ни одного тура (не записаны) (1):\n"
+                       "  5009 Омега (Псков)"
+                       "\n\nПропустили туры (записаны нули) (2):\n  Бета: тур 2\n  Гамма: тур 1");
+    QCOMPARE(DescribeAll(modal_->Messages()), QStringList{Describe(NoteBox(kCaption, box))});
+
+    const QByteArray bytes = TextFile::ReadAll(Path(written));
+    QStringList lines;
+    if (IsXlsxName(written)) {
+        for (std::vector<QString> row : ReadXlsxCells(bytes)) {
+            row.resize(8);
+            lines << QStringList(row.begin(), row.end()).join(u',');
+        }
+        while (lines.last().endsWith(u','))
+            lines.last().chop(1);
+    } else {
+        lines = csvLines(bytes);
+    }
+    if (byTours)
+        QCOMPARE(lines,
+                 (QStringList{"Team ID,Название,Город,Тур,1,2,3", "5001,«Альфа»,Москва,1,1,0,1",
+                              "5001,«Альфа»,Москва,2,1,1,", "2,Бета,,1,0,1,1", "2,Бета,,2,0,0,",
+                              "321,Гамма,,1,0,0,0", "321,Гамма,,2,0,1,"}));
+    else
+        QCOMPARE(lines.mid(0, 4),
+                 (QStringList{"Team ID,Название,Город,1,2,3,4,5", "5001,«Альфа»,Москва,1,0,1,1,1",
+                              "2,Бета,,0,1,1,0,0", "321,Гамма,,0,0,0,0,1"}));
+}
+
+void TestRatingWindow::choiceForUnmatchedTeam() {
+    OpenWithTours();
+    const QString tmpl =
+        Write(QStringLiteral("template.csv"), "Team ID,Название,Город\r\n5001,Альфа,Москва\r\n"
+                                              "5002,Бетта,Казань\r\n");
+    modal_->ThenChooseFile(tmpl);
+    FrmRating->SpBTemplate->click();
+    auto* combo = qobject_cast<QComboBox*>(FrmRating->SGdMatch->cellWidget(1, 2));
+    QVERIFY(combo);
+    QCOMPARE(combo->count(), 3);
+    QCOMPARE(combo->itemText(2), QStringLiteral("5002 · Бетта · Казань"));
+    combo->setCurrentIndex(2);
+    emit combo->activated(2);
+    // The choice stands: the row stays a choice, now showing the template's row.
+    combo = qobject_cast<QComboBox*>(FrmRating->SGdMatch->cellWidget(1, 2));
+    QVERIFY(combo);
+    QCOMPARE(combo->currentText(), QStringLiteral("5002 · Бетта · Казань"));
+    ChooseOut(Path("t.csv"), QStringLiteral("CSV UTF-8 (*.csv)"));
+    FrmRating->SpBMakeRating->click();
+    QCOMPARE(csvLines(TextFile::ReadAll(Path("t.csv"))),
+             (QStringList{"Team ID,Название,Город,1,2,3,4,5", "5001,Альфа,Москва,1,0,1,1,1",
+                          "5002,Бетта,Казань,0,1,1,0,0", "321,Гамма,,0,0,0,0,1"}));
+
+    // Choosing Альфа's row for Гамма too is refused when writing, and nothing is written.
+    combo = qobject_cast<QComboBox*>(FrmRating->SGdMatch->cellWidget(2, 2));
+    QVERIFY(combo);
+    emit combo->activated(1);
+    TextFile::Replace(Path("t.csv"), "earlier");
+    FrmRating->SpBMakeRating->click();
+    QCOMPARE(Describe(modal_->Messages().back()),
+             Describe(NoteBox(kError, QStringLiteral("Команды «Альфа» и «Гамма» сопоставлены "
+                                                     "одной строке шаблона (5001 Альфа). Выберите "
+                                                     "для одной из них другую строку"))));
+    QCOMPARE(TextFile::ReadAll(Path("t.csv")), QByteArray("earlier"));
+}
+
+void TestRatingWindow::missingInputs() {
+    FrmMain->NRating->trigger();
+    FrmRating->SpBMakeRating->click();
+    OpenWithTours();
+    FrmRating->SpBMakeRating->click();
+    QCOMPARE(DescribeAll(modal_->Messages()),
+             (QStringList{Describe(NoteBox(kError, QStringLiteral("Добавьте файлы туров"))),
+                          Describe(NoteBox(kError, QStringLiteral("Не задан выходной файл")))}));
+    // A name of another kind gets the extension of the format chosen.
+    ChooseOut(Path("1.tour"));
+    QCOMPARE(FrmRating->EdtRatingOut->text(), QDir::toNativeSeparators(Path("1.tour.xlsx")));
+    // The template is an input too: it is not written over.
+    const QString tmpl = Write(QStringLiteral("t.csv"), "Team ID,Название\r\n");
+    modal_->ThenChooseFile(tmpl);
+    FrmRating->SpBTemplate->click();
+    ChooseOut(tmpl, QStringLiteral("CSV UTF-8 (*.csv)"), true);
+    FrmRating->SpBMakeRating->click();
+    QCOMPARE(TextFile::ReadAll(tmpl), QByteArray("Team ID,Название\r\n"));
+    QCOMPARE(DescribeAll(modal_->Messages()).mid(2),
+             (QStringList{Describe(QuestionBox(kCaption, QStringLiteral("Файл %1 уже есть. "
+                                                                        "Заменить его?")
+                                                             .arg(QDir::toNativeSeparators(tmpl)))),
+                          Describe(NoteBox(kError, QStringLiteral("Выходной файл совпадает с "
+                                                                  "файлом шаблона. Задайте другое "
+                                                                  "имя выходного файла")))}));
+}
+
+void TestRatingWindow::hostileTemplateWritesNothing() {
+    OpenWithTours();
+    ChooseOut(Path("out.xlsx"));
+    // Refused when chosen: the box stays empty.
+    const QByteArray header = "<row><c t=\"inlineStr\"><is><t>Team ID</t></is></c>"
+                              "<c t=\"inlineStr\"><is><t>Название</t></is></c></row>";
+    const QString bomb = Write(QStringLiteral("bomb.xlsx"),
+                               MakeZip(WorkbookEntries(header + QByteArray(70 << 20, ' ')), 9));
+    modal_->ThenChooseFile(bomb);
+    FrmRating->SpBTemplate->click();
+    QVERIFY(FrmRating->EdtTemplate->text().isEmpty());
+    // A good template that turns bad before writing: nothing is written.
+    const QString tmpl = Write(QStringLiteral("t.xlsx"), MakeZip(WorkbookEntries(header)));
+    modal_->ThenChooseFile(tmpl);
+    FrmRating->SpBTemplate->click();
+    QCOMPARE(FrmRating->EdtTemplate->text(), QDir::toNativeSeparators(tmpl));
+    Write(QStringLiteral("t.xlsx"), "PK\x03\x04 not a zip");
+    FrmRating->SpBMakeRating->click();
+    QVERIFY(!QFile::exists(Path("out.xlsx")));
+    const QString title = QStringLiteral("Шаблон не прочитан");
+    QCOMPARE(
+        DescribeAll(modal_->Messages()),
+        (QStringList{Describe(NoteBox(title, QStringLiteral("Шаблон распаковывается больше "
+                                                            "чем в 64 МБ: такой файл не может "
+                                                            "быть шаблоном, он не прочитан"))),
+                     Describe(NoteBox(title, QStringLiteral("Файл шаблона повреждён или не "
+                                                            "является книгой Excel (.xlsx)")))}));
+    // Without a template, the same evening is written.
+    FrmRating->SpBNoTemplate->click();
+    QVERIFY(FrmRating->EdtTemplate->text().isEmpty());
+    FrmRating->SpBMakeRating->click();
+    QVERIFY(QFile::exists(Path("out.xlsx")));
+}
+
+void TestRatingWindow::tourChangedOnDisk() {
+    OpenWithTours();
+    ChooseOut(Path("out.csv"), QStringLiteral("CSV UTF-8 (*.csv)"));
+    Write(QStringLiteral("2.tour"), "[File]\r\nFileVersion=9\r\n");
+    FrmRating->SpBMakeRating->click();
+    QVERIFY(!QFile::exists(Path("out.csv")));
+    QCOMPARE(Describe(modal_->Messages().back()),
+             Describe(NoteBox(QStringLiteral("Чтение результатов не произведено"),
+                              QStringLiteral("Фаил имеет более новую версию, либо не является "
+                                             "файлом приложения\n") +
+                                  QDir::toNativeSeparators(Path("2.tour")))));
+}
+
+QTEST_MAIN(TestRatingWindow)
+#include "test_ratingwindow.moc"
