@@ -240,6 +240,15 @@ QTableView* hallTable(QWidget* parent, const char* name) {
     return t;
 }
 
+// A window of three quarters of the screen, in its middle.
+QRect centred(const QScreen* screen) {
+    if (!screen)
+        return {};
+    const QRect free = screen->availableGeometry();
+    return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter,
+                               QSize(free.width() * 3 / 4, free.height() * 3 / 4), free);
+}
+
 QLabel* hallLabel(QWidget* parent, const char* name, Qt::Alignment align) {
     auto* l = new QLabel(parent);
     l->setObjectName(QString::fromLatin1(name));
@@ -368,19 +377,17 @@ void TFrmHall::Open() {
     if (projector) {
         // The operator's keyboard stays with the table.
         setAttribute(Qt::WA_ShowWithoutActivating, !isVisible());
-        winId();
-        windowHandle()->setScreen(projector);
-        setGeometry(projector->geometry());
-        showFullScreen();
+        EnterFullScreen(projector);
         return;
     }
     setAttribute(Qt::WA_ShowWithoutActivating, false);
     if (!placed_ && own) {
-        const QRect free = own->availableGeometry();
-        const QSize size(free.width() * 3 / 4, free.height() * 3 / 4);
-        setGeometry(QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, size, free));
+        normal_ = centred(own);
+        setGeometry(normal_);
     }
     placed_ = true;
+    if (isFullScreen())
+        LeaveFullScreen();
     show();
     raise();
     activateWindow();
@@ -425,17 +432,37 @@ void TFrmHall::FormDblClick() {
 void TFrmHall::ActFullScreenExecute() {
     Application::Run([this] {
         if (isFullScreen())
-            showNormal();
+            LeaveFullScreen();
         else
-            showFullScreen();
+            EnterFullScreen(screen());
     });
 }
 
 void TFrmHall::ActLeaveFullScreenExecute() {
     Application::Run([this] {
         if (isFullScreen())
-            showNormal();
+            LeaveFullScreen();
     });
+}
+
+// The screen's whole area is given as well as asked for, since without a window manager
+// (a bare X display, a kiosk) nobody else would give it.
+void TFrmHall::EnterFullScreen(QScreen* target) {
+    if (!isFullScreen())
+        normal_ = placed_ ? geometry() : centred(target);
+    placed_ = true;
+    winId();
+    if (target && windowHandle()->screen() != target)
+        windowHandle()->setScreen(target);
+    if (target)
+        setGeometry(target->geometry());
+    showFullScreen();
+}
+
+void TFrmHall::LeaveFullScreen() {
+    showNormal();
+    if (normal_.isValid())
+        setGeometry(normal_);
 }
 
 void TFrmHall::ActPauseExecute() {
@@ -499,17 +526,26 @@ void TFrmHall::changeEvent(QEvent* event) {
 void TFrmHall::Fit() {
     const int w = width();
     const int h = height();
-    const int margin = std::max(4, h / 60);
+    const int margin = std::max(4, h / 80);
     const int inner = w - 2 * margin;
     const qreal screenHeight = screen() ? screen()->geometry().height() : h;
 
+    // "стр. 2/3" in the top right corner, the pace of paging in the top left one; the
+    // headings between them.
+    const QFont cornerFont = hallFont(h / 36.0);
+    const int corner = QFontMetrics(cornerFont).horizontalAdvance(QStringLiteral("стр. 888/888"));
+    LblPage->setFont(cornerFont);
+    LblPage->setGeometry(w - margin - corner, margin, corner, QFontMetrics(cornerFont).height());
+    LblPace->setFont(hallFont(h / 48.0, false));
+    LblPace->move(margin, margin);
+    const int headingWidth = std::max(1, inner - 2 * corner);
     int top = margin;
-    fitLabel(Label1, h / 14.0, inner);
-    Label1->setGeometry(margin, top, inner, Label1->sizeHint().height());
+    fitLabel(Label1, h / 20.0, headingWidth);
+    Label1->setGeometry(margin + corner, top, headingWidth, Label1->sizeHint().height());
     top += Label1->height();
     if (!Label2->text().isEmpty()) {
-        fitLabel(Label2, h / 30.0, inner);
-        Label2->setGeometry(margin, top, inner, Label2->sizeHint().height());
+        fitLabel(Label2, h / 40.0, headingWidth);
+        Label2->setGeometry(margin + corner, top, headingWidth, Label2->sizeHint().height());
         top += Label2->height();
     }
     top += margin / 2;
@@ -521,7 +557,7 @@ void TFrmHall::Fit() {
     LblTakes->setVisible(strip);
     SGdTakes->setVisible(strip);
     if (strip) {
-        const int stripRow = std::max(10, h / 26);
+        const int stripRow = std::max(10, h / 32);
         const qreal stripText = stripRow * TextInRow;
         LblTakes->setFont(hallFont(stripText * 0.8));
         const int labelWidth = LblTakes->sizeHint().width() + margin;
@@ -535,7 +571,7 @@ void TFrmHall::Fit() {
         const int stripTop = bottom - 2 * stripRow;
         LblTakes->setGeometry(margin, stripTop, labelWidth - margin / 2, 2 * stripRow);
         SGdTakes->setGeometry(margin + labelWidth, stripTop, cellWidth * questions, 2 * stripRow);
-        bottom = stripTop - margin / 2;
+        bottom = stripTop - margin;
     }
 
     // The rows: all of them on one page when each can be a thirtieth of the screen or more,
@@ -543,30 +579,18 @@ void TFrmHall::Fit() {
     const int teams = hall_->rowCount();
     const int minRow = static_cast<int>(std::ceil(screenHeight / RowsPerScreen));
     const int maxRow = std::max(minRow, h / 9);
-    auto layRows = [&](int height) {
-        const int allRow = height / (teams + 1); // the column titles take a row too
-        if (allRow >= minRow || teams == 0) {
-            rowHeight_ = std::max(1, std::min(allRow, maxRow));
-            rowsPerPage_ = teams;
-            pageCount_ = 1;
-        } else {
-            rowHeight_ = minRow;
-            rowsPerPage_ = std::max(1, height / minRow - 1);
-            pageCount_ = (teams + rowsPerPage_ - 1) / rowsPerPage_;
-        }
-    };
-    const QFontMetrics pageMetrics(hallFont(h / 32.0));
-    layRows(bottom - top);
-    if (pageCount_ > 1) {
-        // Room for "стр. 2/3" under the table, then the rows again.
-        bottom -= pageMetrics.height();
-        layRows(bottom - top);
+    const int height = bottom - top;
+    const int allRow = height / (teams + 1); // the column titles take a row too
+    if (allRow >= minRow || teams == 0) {
+        rowHeight_ = std::max(1, std::min(allRow, maxRow));
+        rowsPerPage_ = teams;
+        pageCount_ = 1;
+    } else {
+        rowHeight_ = minRow;
+        rowsPerPage_ = std::max(1, height / minRow - 1);
+        pageCount_ = (teams + rowsPerPage_ - 1) / rowsPerPage_;
     }
     LblPage->setVisible(pageCount_ > 1);
-    LblPage->setFont(hallFont(h / 32.0));
-    LblPage->setGeometry(margin, bottom, inner, pageMetrics.height());
-    LblPace->setFont(hallFont(h / 40.0, false));
-    LblPace->move(margin, bottom);
 
     // The text as large as the row allows, and smaller where the widest texts need it.
     const std::array<qreal, 6>& widest = widest_;

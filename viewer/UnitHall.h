@@ -9,6 +9,7 @@
 
 class QAction;
 class QLabel;
+class QScreen;
 class QTableView;
 class QTimer;
 class HallModel;
@@ -89,6 +90,8 @@ protected:
 
 private:
     void Fit();
+    void EnterFullScreen(QScreen* target);
+    void LeaveFullScreen();
     void ShowPage(int page);
     void PlaceTable();
     void RunTimer();
@@ -110,6 +113,7 @@ private:
     QHash<QString, qreal> measured_;
     bool paused_ = false;
     bool placed_ = false;
+    QRect normal_; // the window's place when not full screen
 };
 
 extern TFrmHall* FrmHall;

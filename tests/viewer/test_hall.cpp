@@ -314,10 +314,12 @@ void TestHall::pages() {
     QCOMPARE(hall->LblPage->isVisible(), hall->PageCount() > 1);
     QCOMPARE(hall->TPage->isActive(), hall->PageCount() > 1);
     if (hall->PageCount() > 1) {
-        // A page holds as many whole rows as fit above the page number.
-        const int room = hall->LblPage->y() - view->y();
-        QVERIFY(view->geometry().bottom() < hall->LblPage->y());
-        QVERIFY(room < (perPage + 2) * hall->RowHeight());
+        // A page holds as many whole rows as fit above the strip, and its number stands in
+        // the top corner.
+        const int room = hall->SGdTakes->y() - view->y();
+        QVERIFY(view->geometry().bottom() < hall->SGdTakes->y());
+        QVERIFY(room < (perPage + 2) * hall->RowHeight() + hall->height() / 80 + 1);
+        QVERIFY(hall->LblPage->geometry().bottom() < view->y());
     } else {
         QCOMPARE(perPage, teams);
     }
