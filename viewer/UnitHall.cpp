@@ -274,6 +274,9 @@ TFrmHall::TFrmHall(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Табло для зала"));
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
+    // Left open on the projector, it must not keep the program running once the main window
+    // has closed.
+    setAttribute(Qt::WA_QuitOnClose, false);
     FollowFormColor();
 
     Label1 = hallLabel(this, "Label1", Qt::AlignCenter);
