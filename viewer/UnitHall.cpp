@@ -229,6 +229,10 @@ QTableView* hallTable(QWidget* parent, const char* name) {
     t->setWordWrap(false);
     t->verticalHeader()->hide();
     t->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Rows and columns take the sizes the layout gives them, small ones too; the style's
+    // minimum would make small rows taller than the page counted on.
+    t->verticalHeader()->setMinimumSectionSize(1);
+    t->horizontalHeader()->setMinimumSectionSize(1);
     t->horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     t->horizontalHeader()->setHighlightSections(false);
     // The operator never scrolls or selects here: clicks go to the window (a double click

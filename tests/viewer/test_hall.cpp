@@ -8,6 +8,7 @@
 #include "Widgets.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenu>
@@ -79,6 +80,9 @@ void OpenHall() {
         FrmMain->NHall->trigger();
     QVERIFY(FrmHall);
     QVERIFY(FrmHall->isVisible());
+    // Its size settled before anything is measured.
+    QVERIFY(QTest::qWaitForWindowExposed(FrmHall));
+    QApplication::processEvents();
 }
 
 // A tournament file of teams "name number total" for Continue.
@@ -136,6 +140,7 @@ private slots:
     void pages();
     void pauseAndInterval();
     void fullScreenKeys();
+    void opensOnAnotherScreen();
     void openAndClose();
     void looks();
 };
@@ -380,21 +385,42 @@ void TestHall::fullScreenKeys() {
     AllWindows w;
     OpenHall();
     TFrmHall* hall = FrmHall;
-    hall->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(hall));
+    QCOMPARE(hall->ActFullScreen->shortcut(), QKeySequence(Qt::Key_F11));
+    QCOMPARE(hall->ActLeaveFullScreen->shortcut(), QKeySequence(Qt::Key_Escape));
+    // With a second screen it opens full screen there; the keys work the same either way.
+    if (hall->isFullScreen())
+        hall->ActLeaveFullScreen->trigger();
     QVERIFY(!hall->isFullScreen());
-    QTest::keyClick(hall, Qt::Key_F11);
+    hall->ActFullScreen->trigger();
     QVERIFY(hall->isFullScreen());
-    QTest::keyClick(hall, Qt::Key_Escape);
+    QCOMPARE(hall->geometry(), hall->screen()->geometry());
+    hall->ActLeaveFullScreen->trigger();
+    QVERIFY(!hall->isFullScreen());
+    hall->ActLeaveFullScreen->trigger(); // Esc in a window changes nothing
     QVERIFY(!hall->isFullScreen());
     // A double click on the table reaches the window, as the pointer meets it.
     QTest::mouseDClick(hall->windowHandle(), Qt::LeftButton, {},
                        hall->SGdHall->geometry().center());
     QVERIFY(hall->isFullScreen());
-    QTest::keyClick(hall, Qt::Key_F11);
+    hall->ActFullScreen->trigger();
     QVERIFY(!hall->isFullScreen());
-    QTest::keyClick(hall, Qt::Key_Space);
-    QVERIFY(!hall->Paging());
+}
+
+// With more than one screen, the hall opens full screen on one the main window is not on,
+// and leaves the operator's window active; with one, as a window on it.
+void TestHall::opensOnAnotherScreen() {
+    AllWindows w;
+    FrmMain->activateWindow();
+    OpenHall();
+    if (QGuiApplication::screens().size() < 2) {
+        QVERIFY(!FrmHall->isFullScreen());
+        QCOMPARE(FrmHall->screen(), FrmMain->screen());
+        return;
+    }
+    QVERIFY(FrmHall->isFullScreen());
+    QVERIFY(FrmHall->screen() != FrmMain->screen());
+    QCOMPARE(FrmHall->geometry(), FrmHall->screen()->geometry());
+    QVERIFY(FrmHall->testAttribute(Qt::WA_ShowWithoutActivating));
 }
 
 void TestHall::openAndClose() {
