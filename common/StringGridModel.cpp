@@ -15,6 +15,7 @@ void StringGridModel::SetColCount(int cols) {
     for (std::vector<QString>& row : cells_)
         row.resize(static_cast<std::size_t>(cols));
     cols_ = cols;
+    headerTips_.clear();
     ++revision_;
     if (grow)
         endInsertColumns();
@@ -188,9 +189,35 @@ int StringGridModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant StringGridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || (role != Qt::DisplayRole && role != Qt::EditRole))
+    if (!index.isValid())
+        return {};
+    if (role == Qt::ToolTipRole)
+        return index.row() == 0 ? headerData(index.column(), Qt::Horizontal, role) : QVariant();
+    if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     return Cell(index.column(), index.row());
+}
+
+QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (role != Qt::ToolTipRole)
+        return QAbstractTableModel::headerData(section, orientation, role);
+    const auto i = static_cast<std::size_t>(section);
+    if (orientation != Qt::Horizontal || section < 0 || i >= headerTips_.size() ||
+        headerTips_[i].isEmpty())
+        return {};
+    return headerTips_[i];
+}
+
+void StringGridModel::SetHeaderToolTips(std::vector<QString> tips) {
+    if (tips.size() > static_cast<std::size_t>(cols_))
+        tips.resize(static_cast<std::size_t>(cols_));
+    if (tips == headerTips_)
+        return;
+    headerTips_ = std::move(tips);
+    if (rows_ > 0 && cols_ > 0)
+        emit dataChanged(index(0, 0), index(0, cols_ - 1), {Qt::ToolTipRole});
+    if (cols_ > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
 }
 
 bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -30,6 +30,10 @@ public:
     void BeginUpdate();
     void EndUpdate();
 
+    // Tooltips of the header row's cells by column (the model's ToolTipRole in row 0, and the
+    // view's header bar); an empty or missing text gives none. Dropped when the columns change.
+    void SetHeaderToolTips(std::vector<QString> tips);
+
     // Puts the rows listed in `order` (old row numbers) at rows first, first + 1, ...,
     // moving only columns firstCol..lastCol. Indexes that views hold (the current cell, the
     // selection) in those columns move with their rows. When `order` re-orders the rows it
@@ -45,6 +49,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
 
@@ -69,6 +74,7 @@ private:
     int rows_ = 0;
     // A vector per row, so that re-ordering rows moves rows and not their texts.
     std::vector<std::vector<QString>> cells_;
+    std::vector<QString> headerTips_;
     quint64 revision_ = 0;
     int updating_ = 0;
     bool dirty_ = false;

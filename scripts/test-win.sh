@@ -113,7 +113,7 @@ mapfile -t tests < <(find build-win/tests -name 'test_*.exe' | sort)
 for t in "${tests[@]}"; do
     run_test "$t"
 done
-for t in test_layout test_commands test_tuning test_fade test_converterwindows; do
+for t in test_layout test_commands test_tuning test_fade test_hall test_converterwindows; do
     [ "${#tests[@]}" -gt 0 ] || break
     exe=$(find build-win/tests -name "$t.exe" | head -n 1)
     [ -n "$exe" ] && run_test "$exe" 2

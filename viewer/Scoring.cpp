@@ -21,6 +21,8 @@ void TFrmMain::Image1Click() {
         ComputeTeamSums();
         if (VisualSorted)
             RankTeams(SortedOnPoints);
+        // Published before the autosave, whose failure does not undo the count.
+        PublishStandings(true);
         AutoSaveTournament();
         TableCovered(false);
     });

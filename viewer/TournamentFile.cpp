@@ -142,6 +142,7 @@ void putWholeTour(TFrmMain* w, const TourData& tour) {
         k.CarriedTotals[static_cast<std::size_t>(r - 1)] = TourFormat::CarriedTotalOfStoredTour(t);
     }
     cells.EndUpdate();
+    w->PublishStandings(true);
 }
 
 } // namespace
@@ -216,6 +217,7 @@ bool TFrmMain::ContinueTournamentFile(const QString& path) {
         k.CarriedTotals[static_cast<std::size_t>(r - 1)] = TourFormat::CarriedTotalForNextTour(t);
     }
     cells.EndUpdate();
+    PublishStandings(false); // the new tour has no marks to count yet
     return true;
 }
 

@@ -4,7 +4,9 @@
 #include "Application.h"
 #include "Exception.h"
 #include "ScoreSheet.h"
+#include "Standings.h"
 #include "StringGridModel.h"
+#include "UnitHall.h"
 #include "ViewerSettings.h"
 #include "Widgets.h"
 #include "WindowPlace.h"
@@ -194,6 +196,7 @@ void TFrmMain::CreateMenu() {
 
     NTunings = action("NTunings", QStringLiteral("&Настройки"), &TFrmMain::NTuningsClick);
     MM->addAction(NTunings);
+    CreateViewMenu();
 
     NHelp = MM->addMenu(QStringLiteral("&Справка"));
     NHelp->setObjectName(QStringLiteral("NHelp"));
@@ -246,6 +249,8 @@ void TFrmMain::InitMainWindow() {
     ReadViewerSettings();
     SetUpTable();
     SetPaletteColor(this, QPalette::Window, ColorFromValue(FormColor));
+    if (FrmHall)
+        FrmHall->FollowFormColor();
 }
 
 void TFrmMain::ReadViewerSettings() {
@@ -280,6 +285,7 @@ void TFrmMain::SetUpTable() {
     f.setPointSize(ScoreSheet::FontPoints(ProKernel.QuestionCount));
     SGd->setFont(f);
     ApplyColumnWidths();
+    cells.SetHeaderToolTips({}); // they describe the questions of the last count
     cells.EndUpdate();
 }
 

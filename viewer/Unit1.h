@@ -26,6 +26,7 @@ class StringGridModel;
 class TGauge;
 class TImage;
 class TStringGrid;
+struct Standings;
 namespace TourFormat {
 enum class NameUse;
 }
@@ -64,6 +65,9 @@ public:
     QAction* NPrint;
     QAction* NExit;
     QAction* NTunings;
+    QMenu* NView;
+    QAction* NHall;
+    QAction* NHallFreeze;
     QMenu* NHelp;
     QAction* NAbout;
     // Keys of the table and the window's shortcuts (F9 computes, F5 runs the answer timer).
@@ -132,6 +136,11 @@ public:
     // it, in the current column; false when no team matches.
     bool FindTeam(const QString& text);
 
+    // The hall screen: the table as it stood at the last count, Load, Continue or Restore.
+    // `withTakes` is false where the tour has no marks yet to count (Continue).
+    void PublishStandings(bool withTakes);
+    const Standings& PublishedStandings() const;
+
     // The answer timer's caption for n seconds.
     static QString SecondsCaption(quint8 n);
 
@@ -151,6 +160,8 @@ public slots:
     void NPrintClick();
     void NTuningsClick();
     void NAboutClick();
+    void NHallClick();
+    void NHallFreezeClick();
     void SpBTimerClick();
     void TSecTimer();
     void ActFindClick();
@@ -165,6 +176,7 @@ private:
     void CreateControls();
     void CreateMenu();
     void CreateShortcuts();
+    void CreateViewMenu();
     void ApplyColumnWidths();
     void CreateFindBox();
     void PlaceColumnPressed(int row);
@@ -179,6 +191,7 @@ private:
     quint64 savedRevision_ = 0;   // the cells' revision when last saved or read from a file
     quint64 coveredRevision_ = 0; // ... or counted, or written to the recovery file
     QString lastFile_;            // the file last saved or loaded, as the system names it
+    std::unique_ptr<Standings> published_;
     bool alphaBlend_ = true;
     int alphaBlendValue_ = 0;
 };

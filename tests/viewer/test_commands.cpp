@@ -52,8 +52,10 @@ private slots:
 
 void TestCommands::menu() {
     AllWindows w;
-    QCOMPARE(Texts(FrmMain->MM->actions()),
-             (QStringList{"NFileItem=&Файл", "NTunings=&Настройки", "NHelpItem=&Справка"}));
+    QCOMPARE(Texts(FrmMain->MM->actions()), (QStringList{"NFileItem=&Файл", "NTunings=&Настройки",
+                                                         "NViewItem=&Вид", "NHelpItem=&Справка"}));
+    QCOMPARE(Texts(FrmMain->NView->actions()),
+             (QStringList{"NHall=Табло для зала", "NHallFreeze=Не обновлять табло"}));
     QCOMPARE(
         Texts(FrmMain->NFile->actions()),
         (QStringList{"NSave=Сохранить", "NLoad=Загрузить", "NProdolz=Продолжить",

@@ -4,7 +4,11 @@
 #include "ModalHelper.h"
 #include "PlainText.h"
 #include "TextFile.h"
+#include "UnitHall.h"
 #include "ViewerFixture.h"
+
+#include <QAction>
+#include <QTableView>
 
 #include <QDir>
 #include <QLineEdit>
@@ -47,6 +51,8 @@ private slots:
     void settingsTexts();
     void tournamentTexts_data() { MarkupRows(); }
     void tournamentTexts();
+    void hallTexts_data() { MarkupRows(); }
+    void hallTexts();
     void fileNameInErrorBox();
 };
 
@@ -96,6 +102,29 @@ void TestPlainText::tournamentTexts() {
     for (const SeenModal& box : modals.Messages())
         QVERIFY(box.plainText);
     PaintAllWindows();
+    QCOMPARE(LabelsReadingMarkup(), QStringList());
+    QCOMPARE(loads.urls, QStringList());
+}
+
+// The hall screen shows the headings and the team names from a file as written too.
+void TestPlainText::hallTexts() {
+    QFETCH(QString, text);
+    const QTemporaryDir dir;
+    const QString tour = dir.filePath(QStringLiteral("cup.tour"));
+    TextFile::Replace(tour, TourWithTexts(text));
+    ResourceLoads loads;
+    AllWindows w;
+    FrmMain->NHall->trigger();
+    ModalHelper modals;
+    modals.ThenChooseFile(tour);
+    FrmMain->NLoadClick();
+    PaintAllWindows();
+    for (const QLabel* label : {FrmHall->Label1, FrmHall->Label2})
+        QVERIFY2(ShownAsWritten(label, text), qPrintable(label->objectName()));
+    const QAbstractItemModel* hall = FrmHall->SGdHall->model();
+    QCOMPARE(hall->rowCount(), 2);
+    QCOMPARE(hall->index(0, 2).data().toString(), text);
+    QCOMPARE(hall->index(1, 2).data().toString(), text + QStringLiteral(" 2"));
     QCOMPARE(LabelsReadingMarkup(), QStringList());
     QCOMPARE(loads.urls, QStringList());
 }
