@@ -371,6 +371,12 @@ bool GridEditing::Paste(const QString& text) {
         }
         qint64 j = 0;
         for (;; ++j) {
+            if (start.column() + j >= cells_->ColCount()) {
+                // Past the table's last column the line's fields are only counted.
+                while (pos < size && !IsLineBreak(data[pos]))
+                    j += data[pos++] == u'\t';
+                break;
+            }
             qsizetype end = pos;
             while (end < size && data[end] != u'\t' && !IsLineBreak(data[end]))
                 ++end;
@@ -598,16 +604,18 @@ bool GridEditing::EditorKey(QLineEdit* editor, QKeyEvent* key) {
             Paste(text); // commits what was typed first, as its own step
             return true;
         }
-        QStringView line = WithoutFinalBreak(text);
-        const QString foreign = FirstForeign(line);
+        const QStringView line = WithoutFinalBreak(text);
+        const qsizetype room = std::max<qsizetype>(
+            editor->maxLength() - editor->text().size() + editor->selectedText().size(), 0);
+        const bool cut = line.size() > room;
+        // Only what goes in is looked at: the rest of a long line is left out anyway.
+        const QStringView kept = line.left(room);
+        const QString foreign = FirstForeign(kept);
         if (!foreign.isEmpty()) {
             NoteOverEditor(ForeignInPaste(1, foreign), PasteRefused);
             return true;
         }
-        const qsizetype room =
-            editor->maxLength() - editor->text().size() + editor->selectedText().size();
-        const bool cut = line.size() > room;
-        editor->insert(line.left(std::max<qsizetype>(room, 0)).toString());
+        editor->insert(kept.toString());
         if (cut) {
             keepEditor_ = true;
             ShowLeftOut(0, 0, 1);
