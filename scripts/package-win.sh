@@ -31,6 +31,13 @@ mkdir -p "$stage/translations"
 cp "$(qtpaths6 --query QT_INSTALL_TRANSLATIONS 2> /dev/null ||
       echo /usr/share/qt6/translations)/qtbase_ru.qm" "$stage/translations/"
 cp packaging/windows/qt.conf "$stage/"
+# The licences of what the folder carries: Qt's (LGPL, which builds on the GPL's text) from the
+# source it was built from, and those of the question table's static libraries.
+mkdir -p "$stage/licenses"
+qt_licenses=$(dirname "$qt")/src/tree/LICENSES
+cp "$qt_licenses/LGPL-3.0-only.txt" "$stage/licenses/Qt-LGPL-3.0-only.txt"
+cp "$qt_licenses/GPL-3.0-only.txt" "$stage/licenses/Qt-GPL-3.0-only.txt"
+cp "$(bash scripts/win-libs.sh | tail -n 1)"/share/licenses/*.txt "$stage/licenses/"
 
 # The DLLs the files import, found in the Windows Qt and in MinGW-w64, copied until nothing new
 # is imported; anything else must be a Windows system DLL.

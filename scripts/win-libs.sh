@@ -88,7 +88,8 @@ compile "$prefix/lib/libxlsxwriter.a" -I"$xlsx/include" -I"$prefix/include" -- \
 cp -r "$xlsx/include/xlsxwriter.h" "$xlsx/include/xlsxwriter" "$prefix/include/"
 # Licences travel with the libraries, as the package's notices list them.
 mkdir -p "$prefix/share/licenses"
-cp "$xlsx/License.txt" "$prefix/share/licenses/libxlsxwriter.txt" 2>/dev/null || true
+cp "$xlsx/License.txt" "$prefix/share/licenses/libxlsxwriter.txt"
+cp "$minizip/debian/copyright" "$prefix/share/licenses/minizip.txt"
 echo "Libraries for Windows built in $(( $(date +%s) - start )) s" >&2
 touch "$stamp"
 echo "$prefix"
