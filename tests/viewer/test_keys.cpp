@@ -3,6 +3,7 @@
 // cell editor that every command commits first.
 #include "AllWindows.h"
 #include "GridEditing.h"
+#include "KeyScript.h"
 #include "ModalHelper.h"
 #include "TextFile.h"
 #include "TourFormat.h"
@@ -53,57 +54,6 @@ QString Table() {
 QString Expected(const QStringList& rows, int col, int row) {
     return rows.join(QStringLiteral(" / ")) + QStringLiteral(" @%1,%2").arg(col).arg(row);
 }
-
-// The offscreen platform gives the window no activation back after a modal dialog, as a
-// desktop does; shortcuts need it.
-QWidget* Focused() {
-    if (!QApplication::activeWindow() && FrmMain->isVisible()) {
-        FrmMain->activateWindow();
-        if (!QTest::qWaitForWindowActive(FrmMain))
-            qWarning("main window not active");
-    }
-    QWidget* w = QApplication::focusWidget();
-    return w ? w : FrmMain->SGd;
-}
-
-// Keys as the operator gives them: "<Key>" (a QKeySequence, "<Key>*3" repeats it) or plain
-// text, typed one character at a time into whatever has the focus.
-void Keys(const QString& script) {
-    static const QRegularExpression token(QStringLiteral("<([^>]+)>(?:\\*(\\d+))?|(.)"));
-    auto it = token.globalMatch(script);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        if (m.hasCaptured(3)) {
-            const QChar ch = m.captured(3)[0];
-            QTest::sendKeyEvent(QTest::Click, Focused(), Qt::Key(ch.toUpper().unicode()),
-                                QString(ch), Qt::NoModifier);
-            continue;
-        }
-        const QKeySequence seq = QKeySequence::fromString(m.captured(1));
-        QVERIFY2(!seq.isEmpty(), qPrintable(m.captured(1)));
-        const int times = m.hasCaptured(2) ? m.captured(2).toInt() : 1;
-        for (int i = 0; i < times; ++i)
-            QTest::keyClick(Focused(), seq[0].key(), seq[0].keyboardModifiers());
-    }
-}
-
-void SetCurrent(int col, int row) {
-    FrmMain->SGd->setCurrentIndex(FrmMain->Cells().index(row, col));
-}
-
-// The main window, shown, active and with the table focused, as at a game.
-struct Window {
-    explicit Window(const QStringList& settings) {
-        WriteSettings(settings);
-        windows = std::make_unique<AllWindows>();
-        AboutBox->hide();
-        FrmMain->activateWindow();
-        if (!QTest::qWaitForWindowActive(FrmMain))
-            qWarning("main window not active");
-        FrmMain->SGd->setFocus();
-    }
-    std::unique_ptr<AllWindows> windows;
-};
 
 using Steps = QList<std::pair<QString, QString>>; // keys, then the table they leave
 
@@ -223,13 +173,13 @@ void TestKeys::sequences() {
     QFETCH(QString, clipboard);
     QFETCH(QPoint, start);
     QFETCH(Steps, steps);
-    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    GameWindow w({"[Main]", "ComAmount=3", "AmountQ=2"});
     Fill(ThreeTeams);
-    SetCurrent(start.x(), start.y());
+    SetCurrentCell(start.x(), start.y());
     QGuiApplication::clipboard()->setText(clipboard);
     ModalHelper modals; // a paste that does not fit says so
     for (const auto& [keys, table] : steps) {
-        Keys(keys);
+        TypeKeys(keys);
         QVERIFY2(Table() == table,
                  qPrintable(
                      QStringLiteral("after %1:\n   got %2\nwanted %3").arg(keys, Table(), table)));
@@ -237,22 +187,22 @@ void TestKeys::sequences() {
 }
 
 void TestKeys::copyGivesTabSeparatedLines() {
-    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    GameWindow w({"[Main]", "ComAmount=3", "AmountQ=2"});
     Fill(ThreeTeams);
-    SetCurrent(2, 1);
-    Keys("<Shift+Right><Shift+Down>*2<Ctrl+C>");
+    SetCurrentCell(2, 1);
+    TypeKeys("<Shift+Right><Shift+Down>*2<Ctrl+C>");
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("A\t+\nB\t\nC\t+"));
     // Back in at another place: the same cells again, the last line left out.
-    SetCurrent(2, 2);
+    SetCurrentCell(2, 2);
     ModalHelper modals;
-    Keys("<Ctrl+V>");
+    TypeKeys("<Ctrl+V>");
     QCOMPARE(Table(), Expected({ThreeTeams[0], "2|A|+|-|1|1|1", "3|B||+|2|2|3"}, 2, 2));
     QCOMPARE(DescribeAll(modals.seen),
              DescribeAll({NoteBox(QStringLiteral("Вставка произведена не полностью"),
                                   QStringLiteral("Вставлено не всё: не поместились строки "
                                                  "вставленного текста: 1."))}));
-    SetCurrent(4, 3);
-    Keys("<Ctrl+C>");
+    SetCurrentCell(4, 3);
+    TypeKeys("<Ctrl+C>");
     QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("+"));
 }
 
@@ -266,23 +216,23 @@ void TestKeys::pasteLineBreaks_data() {
 
 void TestKeys::pasteLineBreaks() {
     QFETCH(QString, text);
-    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    GameWindow w({"[Main]", "ComAmount=3", "AmountQ=2"});
     Fill(ThreeTeams);
-    SetCurrent(2, 1);
+    SetCurrentCell(2, 1);
     QGuiApplication::clipboard()->setText(text);
-    Keys("<Ctrl+V>");
+    TypeKeys("<Ctrl+V>");
     QCOMPARE(Table(), Expected({"1|X|1||1|1|2", "2|Y|2|-|1|1|1", ThreeTeams[2]}, 2, 1));
 }
 
 void TestKeys::pasteRefusesWhatTheCodePageCannotHold() {
-    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    GameWindow w({"[Main]", "ComAmount=3", "AmountQ=2"});
     Fill(ThreeTeams);
-    SetCurrent(2, 1);
-    Keys("Z<Enter>");
+    SetCurrentCell(2, 1);
+    TypeKeys("Z<Enter>");
     ModalHelper modals;
     QGuiApplication::clipboard()->setText(QStringLiteral("Альфа\nБета 😀\nГамма"));
-    SetCurrent(2, 1);
-    Keys("<Ctrl+V>");
+    SetCurrentCell(2, 1);
+    TypeKeys("<Ctrl+V>");
     QCOMPARE(modals.seen.size(), 1u);
     QCOMPARE(Describe(modals.seen[0]),
              Describe(NoteBox(QStringLiteral("Вставка не произведена"),
@@ -292,17 +242,17 @@ void TestKeys::pasteRefusesWhatTheCodePageCannotHold() {
     const QString typed = Expected({"1|Z|+||1|1|2", ThreeTeams[1], ThreeTeams[2]}, 2, 1);
     QCOMPARE(Table(), typed);
     // The refused paste left no step behind: undo takes back the typing.
-    Keys("<Ctrl+Z>");
+    TypeKeys("<Ctrl+Z>");
     QCOMPARE(Table(), Expected(ThreeTeams, 2, 1));
     // A character in a part that falls outside the table refuses nothing; the line is counted.
     QGuiApplication::clipboard()->setText(QStringLiteral("Альфа\nБета\nГамма\nΩ"));
-    Keys("<Ctrl+V>");
+    TypeKeys("<Ctrl+V>");
     QCOMPARE(modals.seen.size(), 2u);
     QCOMPARE(modals.seen[1].text,
              QStringLiteral("Вставлено не всё: не поместились строки вставленного текста: 1."));
     QCOMPARE(Table(), Expected({"1|Альфа|+||1|1|2", "2|Бета||-|1|1|1", "3|Гамма|+|+|2|2|3"}, 2, 1));
     // The editor refuses it too, and says so.
-    Keys("<F2><End>Ω<Enter>");
+    TypeKeys("<F2><End>Ω<Enter>");
     QCOMPARE(Cell(2, 1), QStringLiteral("Альфа"));
     QCOMPARE(modals.seen.size(), 3u);
     QCOMPARE(Describe(modals.seen[2]),
@@ -324,16 +274,16 @@ void TestKeys::historyStartsAnew() {
     QFETCH(QString, command);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("t.tour"));
-    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    GameWindow w({"[Main]", "ComAmount=3", "AmountQ=2"});
     Fill(ThreeTeams);
     FrmMain->WriteTournamentFile(file);
-    SetCurrent(4, 1);
-    Keys("+<Enter>");
+    SetCurrentCell(4, 1);
+    TypeKeys("+<Enter>");
     if (command == QLatin1String("refused"))
         SetCell(2, 3, QString());
     ModalHelper modals;
     if (command == QLatin1String("compute") || command == QLatin1String("refused")) {
-        Keys("<F9>");
+        TypeKeys("<F9>");
     } else if (command == QLatin1String("settings")) {
         // Other counts than the window offers lay the table out afresh, which may be asked.
         modals.Then([](QWidget* w) {
@@ -351,7 +301,7 @@ void TestKeys::historyStartsAnew() {
         (command == QLatin1String("load") ? FrmMain->NLoad : FrmMain->NProdolz)->trigger();
     }
     const QString after = Table();
-    Keys("<Ctrl+Z>");
+    TypeKeys("<Ctrl+Z>");
     if (command == QLatin1String("refused")) {
         QCOMPARE(Cell(4, 1), QString());
         return;
@@ -361,7 +311,7 @@ void TestKeys::historyStartsAnew() {
 }
 
 void TestKeys::shortcuts() {
-    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    GameWindow w({"[Main]", "ComAmount=3", "AmountQ=2"});
     Fill(ThreeTeams);
     QCOMPARE(FrmMain->NSave->shortcut(), QKeySequence(QStringLiteral("Ctrl+S")));
     QCOMPARE(FrmMain->NLoad->shortcut(), QKeySequence(QStringLiteral("Ctrl+O")));
@@ -370,15 +320,15 @@ void TestKeys::shortcuts() {
     QVERIFY(FrmMain->SpBTimer->toolTip().contains(QStringLiteral("(F5)")));
 
     // The timer key from the table and from an open editor.
-    Keys("<F5>");
+    TypeKeys("<F5>");
     QVERIFY(FrmMain->TSec->isActive());
     FrmMain->TSecTimer();
     QCOMPARE(FrmMain->G->Progress(), 1);
-    Keys("+<F5>");
+    TypeKeys("+<F5>");
     QVERIFY(!FrmMain->TSec->isActive());
     QCOMPARE(FrmMain->G->Progress(), 0);
     QVERIFY(EditorOpen());
-    Keys("<Escape>");
+    TypeKeys("<Escape>");
 
     // Ctrl+S and Ctrl+O open their dialogs, from an open editor too.
     QStringList dialogs;
@@ -388,13 +338,13 @@ void TestKeys::shortcuts() {
         static_cast<QDialog*>(d)->reject();
     };
     modals.Then(record);
-    Keys("<Ctrl+S>");
-    SetCurrent(2, 1);
-    Keys("Q");
+    TypeKeys("<Ctrl+S>");
+    SetCurrentCell(2, 1);
+    TypeKeys("Q");
     QVERIFY(EditorOpen());
     modals.ThenPress(QMessageBox::No); // the typed name changed the table: not saved
     modals.Then(record);
-    Keys("<Ctrl+O>");
+    TypeKeys("<Ctrl+O>");
     QCOMPARE(dialogs, (QStringList{"SaveDlg", "OpenDlg"}));
     QVERIFY(!EditorOpen());
 }
@@ -406,13 +356,13 @@ void TestKeys::f9MatchesAClickOnThePicture() {
     QByteArray saved[2];
     for (int run = 0; run < 2; ++run) {
         QFile::remove(AutosavePath());
-        Window w(settings);
+        GameWindow w(settings);
         Fill(teams);
         ModalHelper modals;
         if (run == 0)
             QTest::mouseClick(FrmMain->Image1, Qt::LeftButton);
         else
-            Keys("<F9>");
+            TypeKeys("<F9>");
         QVERIFY(modals.seen.empty());
         tables[run] = Table();
         saved[run] = TextFile::ReadAll(AutosavePath());
@@ -437,26 +387,26 @@ void TestKeys::currentCellFollowsItsTeam() {
     QFETCH(QString, settings);
     QFETCH(QPoint, from);
     QFETCH(QPoint, to);
-    Window w({"[Main]", "ComAmount=4", "AmountQ=3", settings});
+    GameWindow w({"[Main]", "ComAmount=4", "AmountQ=3", settings});
     Fill({"1|A|+|+||0|0|0", "2|B|||+|0|0|0", "3|C|1|x||0|0|0", "4|D|+|+||0|0|0"});
-    SetCurrent(from.x(), from.y());
+    SetCurrentCell(from.x(), from.y());
     const QString team = Cell(2, from.y());
-    Keys("<F9>");
+    TypeKeys("<F9>");
     const QModelIndex at = FrmMain->SGd->currentIndex();
     QCOMPARE(QPoint(at.column(), at.row()), to);
     QCOMPARE(Cell(2, at.row()), team);
     // Typing goes to that team.
-    Keys("<Ctrl+Z>Ю<Enter>");
+    TypeKeys("<Ctrl+Z>Ю<Enter>");
     QCOMPARE(Cell(to.x(), to.y()), QStringLiteral("Ю"));
 }
 
 // At a game with many teams: the last team's mark, typed without Enter and counted with F9,
 // takes it to the top, and the view goes along with the cursor.
 void TestKeys::rankedTeamStaysInView() {
-    Window w({"[Main]", "ComAmount=60", "AmountQ=24"});
+    GameWindow w({"[Main]", "ComAmount=60", "AmountQ=24"});
     for (int r = 1; r <= 60; ++r)
         SetCell(2, r, QStringLiteral("T%1").arg(r));
-    Keys("<Ctrl+End><Home><Right><Right>+<F9>");
+    TypeKeys("<Ctrl+End><Home><Right><Right>+<F9>");
     TStringGrid* grid = FrmMain->SGd;
     QCOMPARE(grid->currentIndex(), FrmMain->Cells().index(1, 3));
     QCOMPARE(Row(1, 2, 3), (QStringList{"T60", "+"}));
@@ -483,7 +433,7 @@ void TestKeys::commandsCommitAnOpenEditor() {
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("t.tour"));
     const QString saved = dir.filePath(QStringLiteral("saved.tour"));
-    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    GameWindow w({"[Main]", "ComAmount=3", "AmountQ=2"});
     Fill(ThreeTeams);
     // Teams in another order in the file, so that a stale editor would hit another team.
     SetCell(2, 1, QStringLiteral("C"));
@@ -494,8 +444,8 @@ void TestKeys::commandsCommitAnOpenEditor() {
     SetCell(2, 1, QStringLiteral("A"));
     SetCell(2, 3, QStringLiteral("C"));
 
-    SetCurrent(4, 1);
-    Keys("+");
+    SetCurrentCell(4, 1);
+    TypeKeys("+");
     QVERIFY(EditorOpen());
     QSignalSpy edits(&FrmMain->Cells(), &StringGridModel::CellEdited);
     ModalHelper modals;
@@ -510,7 +460,7 @@ void TestKeys::commandsCommitAnOpenEditor() {
     if (command == QLatin1String("click"))
         QTest::mouseClick(FrmMain->Image1, Qt::LeftButton);
     else if (command == QLatin1String("F9"))
-        Keys("<F9>");
+        TypeKeys("<F9>");
     else
         QVERIFY(QMetaObject::invokeMethod(FrmMain, command.toLatin1().constData()));
 
@@ -533,7 +483,7 @@ void TestKeys::commandsCommitAnOpenEditor() {
     if (command == QLatin1String("NProdolzClick"))
         QCOMPARE(Row(1, 2, 4), (QStringList{"C", "", ""}));
     // Nothing left to write its text anywhere.
-    Keys("<Enter>");
+    TypeKeys("<Enter>");
     QCOMPARE(Table().section(u'@', 0, 0), table.section(u'@', 0, 0));
 }
 
@@ -615,35 +565,35 @@ void TestKeys::clickSelectsWhatItHits() {
     QFETCH(QString, keys);
     QFETCH(QString, selection);
     QFETCH(QString, table);
-    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    GameWindow w({"[Main]", "ComAmount=3", "AmountQ=2"});
     Fill(ThreeTeams);
-    SetCurrent(1, 1);
-    Keys("<Shift+Right>*3<Shift+Down>*2");
+    SetCurrentCell(1, 1);
+    TypeKeys("<Shift+Right>*3<Shift+Down>*2");
     QCOMPARE(Selection(), QStringLiteral("1,1-4,3"));
     Mouse(mouse);
     QCOMPARE(Selection(), selection);
-    Keys(keys);
+    TypeKeys(keys);
     QCOMPARE(Table(), table);
 }
 
 // A pasted block stays selected; a click on one of its cells and Delete clear that cell alone,
 // and the count then writes every other mark to the autosave.
 void TestKeys::clickInAPastedBlockKeepsSixtyTeamsMarks() {
-    Window w({"[Main]", "ComAmount=60", "AmountQ=10"});
+    GameWindow w({"[Main]", "ComAmount=60", "AmountQ=10"});
     for (int r = 1; r <= 60; ++r) {
         SetCell(1, r, QString::number(r));
         SetCell(2, r, QStringLiteral("Команда %1").arg(r));
     }
     QStringList lines(60, QStringList(10, QStringLiteral("+")).join(u'\t'));
     QGuiApplication::clipboard()->setText(lines.join(u'\n'));
-    SetCurrent(3, 1);
-    Keys("<Ctrl+V>");
+    SetCurrentCell(3, 1);
+    TypeKeys("<Ctrl+V>");
     QCOMPARE(Selection(), QStringLiteral("3,1-12,60"));
     FrmMain->SGd->scrollTo(FrmMain->Cells().index(1, 5));
     Mouse("click 5,2");
-    Keys("<Delete>");
+    TypeKeys("<Delete>");
     ModalHelper modals;
-    Keys("<F9>");
+    TypeKeys("<F9>");
     QVERIFY(modals.seen.empty());
     TourData tour;
     QCOMPARE(TourFormat::Read(TextFile::ReadAll(AutosavePath()), TourFormat::ReadPart::Whole, tour),
@@ -719,19 +669,19 @@ void TestKeys::nothingSlipsThrough() {
     QFETCH(QString, table);
     QFETCH(QStringList, notes);
     QFETCH(QString, afterUndo);
-    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    GameWindow w({"[Main]", "ComAmount=3", "AmountQ=2"});
     Fill(ThreeTeams);
-    SetCurrent(3, 1);
+    SetCurrentCell(3, 1);
     QGuiApplication::clipboard()->setText(clipboard);
     ModalHelper modals;
-    Keys(keys);
+    TypeKeys(keys);
     QCOMPARE(Table(), table);
     QStringList seen;
     for (const SeenModal& m : modals.seen)
         seen << m.text;
     QCOMPARE(seen, notes);
     // All of it one step.
-    Keys("<Ctrl+Z>");
+    TypeKeys("<Ctrl+Z>");
     QCOMPARE(Table(), afterUndo);
 }
 
@@ -761,16 +711,16 @@ void TestKeys::hugePasteKeepsWhatFits() {
     QFETCH(bool, intoEditor);
     QFETCH(QString, cell31);
     QFETCH(QString, note);
-    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
-    SetCurrent(3, 1);
+    GameWindow w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    SetCurrentCell(3, 1);
     SetCell(3, 1, QStringLiteral("old"));
     QGuiApplication::clipboard()->setText(clipboard);
     ModalHelper modals;
     if (intoEditor)
-        Keys("<F2><Ctrl+A>");
-    Keys("<Ctrl+V>");
+        TypeKeys("<F2><Ctrl+A>");
+    TypeKeys("<Ctrl+V>");
     if (intoEditor && EditorOpen())
-        Keys("<Enter>");
+        TypeKeys("<Enter>");
     QCOMPARE(QStringLiteral("%1 %2 %3")
                  .arg(Cell(3, 1).size())
                  .arg(Cell(4, 1).size())
@@ -782,18 +732,18 @@ void TestKeys::hugePasteKeepsWhatFits() {
 
 // The oldest steps go first, so the latest 100 can still be undone.
 void TestKeys::historyKeepsTheLatestSteps() {
-    Window w({"[Main]", "ComAmount=3", "AmountQ=2"});
-    SetCurrent(3, 1);
+    GameWindow w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    SetCurrentCell(3, 1);
     for (int i = 1; i <= 120; ++i)
-        Keys(QStringLiteral("%1<Enter><Up>").arg(i % 10));
+        TypeKeys(QStringLiteral("%1<Enter><Up>").arg(i % 10));
     QCOMPARE(FrmMain->SGdEditing->History()->count(), GridEditing::MaxSteps);
     QCOMPARE(Cell(3, 1), QStringLiteral("0"));
-    Keys("<Ctrl+Z>*99");
+    TypeKeys("<Ctrl+Z>*99");
     QCOMPARE(Cell(3, 1), QStringLiteral("1")); // the 21st typing
-    Keys("<Ctrl+Z>*2");
+    TypeKeys("<Ctrl+Z>*2");
     QCOMPARE(Cell(3, 1), QStringLiteral("0")); // what the 20th left
     QVERIFY(!FrmMain->SGdEditing->History()->canUndo());
-    Keys("<Ctrl+Y>*100");
+    TypeKeys("<Ctrl+Y>*100");
     QCOMPARE(Cell(3, 1), QStringLiteral("0"));
     QCOMPARE(FrmMain->SGdEditing->History()->index(), GridEditing::MaxSteps);
 }
