@@ -157,7 +157,17 @@ for program in Tablivo Plivex; do
     [ "$program" = Tablivo ] && title='Tablivo ver. 0.4.3'
     (cd "$folder" && exec wine "$program.exe" > "$work/$program.log" 2>&1) &
     pid=$!
-    if id=$(wait_window "$title"); then
+    id=$(wait_window "$title") || {
+        # Wine's first start after its server was stopped can miss the wait on a busy machine:
+        # say what was on screen, and try once more.
+        echo "   (no \"$title\" yet; on screen: $(xdotool search --onlyvisible --name . getwindowname %@ 2> /dev/null | tr '\n' '|'))"
+        wineserver -k 2> /dev/null || true
+        wait "$pid" 2> /dev/null || true
+        (cd "$folder" && exec wine "$program.exe" >> "$work/$program.log" 2>&1) &
+        pid=$!
+        id=$(wait_window "$title")
+    } || id=
+    if [ -n "$id" ]; then
         echo "   ok  $program.exe shows \"$title\""
         if [ -n "$shots" ]; then
             sleep 3 # the start-up fade
