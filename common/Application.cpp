@@ -77,10 +77,10 @@ void Start(QApplication& app, const QString& title) {
         delete translator;
 }
 
-bool Ask(const QString& text, const QString& caption) {
+bool Ask(const QString& text, const QString& caption, bool yesByDefault) {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
-    box.setDefaultButton(QMessageBox::No);
+    box.setDefaultButton(yesByDefault ? QMessageBox::Yes : QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
     execPlain(box);
     return box.clickedButton() == box.button(QMessageBox::Yes);

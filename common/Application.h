@@ -37,8 +37,9 @@ template <class F> void Run(F&& body) noexcept {
 // Sets the program's title and loads Qt's own Russian texts for its dialogs and buttons.
 void Start(QApplication& app, const QString& title);
 
-// A modal question with Yes and No buttons, No the default and Escape; true for Yes.
-bool Ask(const QString& text, const QString& caption);
+// A modal question with Yes and No buttons, No the default (Yes where `yesByDefault`) and
+// Escape; true for Yes.
+bool Ask(const QString& text, const QString& caption, bool yesByDefault = false);
 
 // A modal question with Yes, No and Cancel buttons, Yes the default, Escape for Cancel.
 enum class Choice { Yes, No, Cancel };

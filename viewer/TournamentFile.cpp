@@ -345,8 +345,11 @@ void TFrmMain::OfferRecovery() {
                                "подсчитана: программа закрылась раньше.\n\nВосстановить её?")
                     .arg(QLocale(QLocale::Russian)
                              .toString(info.lastModified(), QStringLiteral("d MMMM yyyy, HH:mm"))),
-                QStringLiteral("Восстановление таблицы")))
-            return; // it stays, for "Восстановить из автосохранения"
+                QStringLiteral("Восстановление таблицы"),
+                // Restoring into the empty table at start loses nothing, while a reflexive
+                // Enter on "Нет" loses the file at the first change, which replaces it.
+                true))
+            return; // it stays, for "Восстановить из автосохранения", until the table changes
         TourData tour;
         if (!readTour(info.filePath(), TourFormat::ReadPart::Whole, tour))
             return;

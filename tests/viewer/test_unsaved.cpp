@@ -317,13 +317,16 @@ void TestUnsaved::burstOfTypingWritesOncePerInterval() {
 
 void TestUnsaved::startOffersRecovery_data() {
     QTest::addColumn<bool>("yes");
-    QTest::newRow("yes") << true;
-    QTest::newRow("no") << false;
+    QTest::addColumn<bool>("enter"); // the default button, as a reflexive Enter gives it
+    QTest::newRow("yes") << true << false;
+    QTest::newRow("no") << false << false;
+    QTest::newRow("Enter restores") << true << true;
 }
 
 // What a crash left in the recovery file is offered at the next start.
 void TestUnsaved::startOffersRecovery() {
     QFETCH(bool, yes);
+    QFETCH(bool, enter);
     {
         GameWindow w(Settings);
         SetCurrentCell(2, 1);
@@ -334,7 +337,10 @@ void TestUnsaved::startOffersRecovery() {
     } // gone without Exit, as after kill -9
     GameWindow w(Settings);
     ModalHelper modals;
-    modals.ThenPress(yes ? QMessageBox::Yes : QMessageBox::No);
+    if (enter)
+        modals.Then([](QWidget* box) { QTest::keyClick(box, Qt::Key_Return); });
+    else
+        modals.ThenPress(yes ? QMessageBox::Yes : QMessageBox::No);
     FrmMain->OfferRecovery();
     QVERIFY(!modals.seen.empty());
     QCOMPARE(modals.seen[0].icon, QMessageBox::Question);
