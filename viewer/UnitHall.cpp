@@ -366,6 +366,7 @@ void TFrmHall::ShowStandings(const Standings& s) {
     widest_ = hall_->Widths(measured_);
     widestTake_ = takes_->WidestNumber();
     page_ = 0;
+    stripPage_ = 0;
     FollowFormColor();
     Fit();
     RunTimer();
@@ -410,7 +411,7 @@ void TFrmHall::SetPageInterval(int ms) {
 }
 
 void TFrmHall::RunTimer() {
-    if (isVisible() && !paused_ && pageCount_ > 1)
+    if (isVisible() && !paused_ && (pageCount_ > 1 || stripPageCount_ > 1))
         TPage->start(); // a full interval from now
     else
         TPage->stop();
@@ -429,7 +430,11 @@ void TFrmHall::TPaceTimer() {
 }
 
 void TFrmHall::TPageTimer() {
-    Application::Run([this] { ShowPage((page_ + 1) % std::max(pageCount_, 1)); });
+    Application::Run([this] {
+        ShowPage((page_ + 1) % std::max(pageCount_, 1));
+        if (takes_->columnCount() > 0)
+            ShowStripPage((stripPage_ + 1) % std::max(stripPageCount_, 1));
+    });
 }
 
 void TFrmHall::FormDblClick() {
@@ -563,12 +568,21 @@ void TFrmHall::Fit() {
     const bool strip = questions > 0;
     LblTakes->setVisible(strip);
     SGdTakes->setVisible(strip);
+    stripPageCount_ = 1;
     if (strip) {
         const int stripRow = std::max(10, h / 32);
         const qreal stripText = stripRow * TextInRow;
         LblTakes->setFont(hallFont(stripText * 0.8));
         const int labelWidth = LblTakes->sizeHint().width() + margin;
-        const int cellWidth = std::max(1, (inner - labelWidth) / questions);
+        const int room = std::max(1, inner - labelWidth);
+        // Narrower than this, a number could not be read from the hall: many questions are
+        // then shown a part at a time.
+        const int narrowest =
+            qCeil(std::max(stripRow * 1.2, widestTake_ * stripText / (0.85 * ReferencePixels)));
+        stripColumns_ = std::clamp(room / std::max(1, narrowest), 1, questions);
+        stripPageCount_ = (questions + stripColumns_ - 1) / stripColumns_;
+        const int cellWidth = std::max(1, room / stripColumns_);
+        stripCell_ = cellWidth;
         const qreal fits = cellWidth * 0.85 * ReferencePixels / widestTake_;
         SGdTakes->setFont(hallFont(std::min(stripText, fits)));
         SGdTakes->verticalHeader()->setDefaultSectionSize(stripRow);
@@ -577,7 +591,8 @@ void TFrmHall::Fit() {
             SGdTakes->horizontalHeader()->resizeSection(c, cellWidth);
         const int stripTop = bottom - 2 * stripRow;
         LblTakes->setGeometry(margin, stripTop, labelWidth - margin / 2, 2 * stripRow);
-        SGdTakes->setGeometry(margin + labelWidth, stripTop, cellWidth * questions, 2 * stripRow);
+        stripArea_ = QRect(margin + labelWidth, stripTop, cellWidth * stripColumns_, 2 * stripRow);
+        ShowStripPage(std::min(stripPage_, stripPageCount_ - 1));
         bottom = stripTop - margin;
     }
 
@@ -629,6 +644,15 @@ void TFrmHall::Fit() {
     SGdHall->verticalHeader()->setDefaultSectionSize(rowHeight_);
     tableArea_ = QRect(margin, top, inner, bottom - top);
     ShowPage(std::min(page_, pageCount_ - 1));
+}
+
+void TFrmHall::ShowStripPage(int page) {
+    stripPage_ = std::max(page, 0);
+    const int first = stripPage_ * stripColumns_;
+    const int shown = std::clamp(takes_->columnCount() - first, 0, stripColumns_);
+    // As the table's pages: as wide as this part's questions, scrolled to its first one.
+    SGdTakes->setGeometry(stripArea_.x(), stripArea_.y(), stripCell_ * shown, stripArea_.height());
+    SGdTakes->horizontalScrollBar()->setValue(first * stripCell_);
 }
 
 void TFrmHall::ShowPage(int page) {

@@ -93,6 +93,7 @@ private:
     void EnterFullScreen(QScreen* target);
     void LeaveFullScreen();
     void ShowPage(int page);
+    void ShowStripPage(int page);
     void PlaceTable();
     void RunTimer();
     void SayPace(const QString& text);
@@ -107,6 +108,12 @@ private:
     int rowsPerPage_ = 0;
     int rowHeight_ = 0;
     QRect tableArea_;
+    // The strip shows this many questions at a time, a part after another as the pages turn.
+    int stripPage_ = 0;
+    int stripPageCount_ = 1;
+    int stripColumns_ = 0;
+    int stripCell_ = 1;
+    QRect stripArea_;
     // Widths of the texts at a reference size: the widest of each column, and every text met.
     std::array<qreal, 6> widest_{};
     qreal widestTake_ = 1;

@@ -86,7 +86,7 @@ void OpenHall() {
 }
 
 // A tournament file of teams "name number total" for Continue.
-QString TourFile(const QTemporaryDir& dir, const QStringList& teams) {
+QString TourFile(const QTemporaryDir& dir, const QStringList& teams, int questions = 3) {
     QStringList lines{"[File]",
                       "FileVersion=2",
                       "[Tournament]",
@@ -94,7 +94,7 @@ QString TourFile(const QTemporaryDir& dir, const QStringList& teams) {
                       "Complementary=Тур 2",
                       "Link=x",
                       "ComAmount=" + QString::number(teams.size()),
-                      "QAmount=3",
+                      "QAmount=" + QString::number(questions),
                       "[Commands]"};
     for (int i = 0; i < teams.size(); ++i)
         lines << QString::number(i + 1) + u'=' + teams[i].section(u' ', 0, 0);
@@ -138,6 +138,7 @@ private slots:
     void tooltips();
     void pages_data();
     void pages();
+    void stripInParts();
     void pauseAndInterval();
     void fullScreenKeys();
     void opensOnAnotherScreen();
@@ -345,6 +346,42 @@ void TestHall::pages() {
     hall->TPageTimer();
     FrmMain->Image1Click();
     QCOMPARE(hall->Page(), 1);
+}
+
+// More questions than the strip can show readably (only a file holds that many): it shows
+// them a part at a time, turning with the pages, also where the teams fit on one page.
+void TestHall::stripInParts() {
+    WriteSettings({"[Main]", "ComAmount=2", "AmountQ=3"});
+    const QTemporaryDir dir;
+    const QString path = TourFile(dir, {"P 1 2", "Q 2 3", "R 3 1"}, 250);
+    AllWindows w;
+    OpenHall();
+    ModalHelper modal;
+    modal.ThenChooseFile(path);
+    FrmMain->NLoad->trigger();
+    SetCell(3, 1, QStringLiteral("+"));
+    FrmMain->Image1Click();
+    TFrmHall* hall = FrmHall;
+    QTableView* strip = hall->SGdTakes;
+    QCOMPARE(strip->model()->columnCount(), 250);
+    QCOMPARE(hall->PageCount(), 1);
+    QVERIFY(hall->TPage->isActive());
+    int next = 0;
+    int parts = 0;
+    while (next < 250 && parts < 250) {
+        const int first = strip->columnAt(0);
+        const int last = strip->columnAt(strip->viewport()->width() - 1);
+        QCOMPARE(first, next);
+        QVERIFY2(last >= first, qPrintable(QStringLiteral("part %1").arg(parts)));
+        QVERIFY(strip->columnWidth(first) >= hall->height() / 32);
+        QVERIFY(strip->geometry().right() < hall->width());
+        next = last + 1;
+        ++parts;
+        hall->TPageTimer();
+    }
+    QCOMPARE(next, 250);
+    QVERIFY(parts > 1);
+    QCOMPARE(strip->columnAt(0), 0); // and round again
 }
 
 void TestHall::pauseAndInterval() {
