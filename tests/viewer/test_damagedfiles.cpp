@@ -8,12 +8,16 @@
 #include "TourFormat.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 namespace {
 
+// Absolute on Windows too: the build's data folder is a Linux path there, which a file dialog
+// would take as relative to its own folder.
 QString Fixture(const char* name) {
-    return QStringLiteral(TEST_DATA_DIR "/damaged/") + QString::fromLatin1(name);
+    return QFileInfo(QStringLiteral(TEST_DATA_DIR "/damaged/") + QString::fromLatin1(name))
+        .absoluteFilePath();
 }
 
 QStringList Names(const TourData& tour) {
@@ -163,11 +167,6 @@ void TestDamagedFiles::loadAsksBeforeReadingCutFile_data() {
 void TestDamagedFiles::loadAsksBeforeReadingCutFile() {
     QFETCH(QString, command);
     QFETCH(bool, yes);
-#ifdef Q_OS_WIN
-    // Under Wine these rows wait for a box that never comes (the converter's cut-file question
-    // passes there); skipped on Windows until that is understood.
-    QSKIP("waits forever under Wine");
-#endif
     GameWindow w({"[Main]", "ComAmount=4", "AmountQ=10"});
     ModalHelper modals;
     modals.ThenChooseFile(Fixture("complete.tour"));
