@@ -271,7 +271,7 @@ for program in Tablivo Plivex; do
 done
 # The user's settings, autosave and a tournament file kept in the folder.
 mkdir -p "$inst"
-for f in Tablivo.ini Plivex.ini Temp.tmp cup.tour; do echo "$f" > "$inst/$f"; done
+for f in Tablivo.ini Plivex.ini Temp.tmp Recovery.tmp cup.tour; do echo "$f" > "$inst/$f"; done
 WINEDLLOVERRIDES="$WINEDLLOVERRIDES;winemenubuilder.exe=" \
     wine "$(winepath -w "$inst/Uninstall.exe")" /S > /dev/null 2>&1 || true
 for _ in $(seq 1 300); do # it runs on from a copy of itself and removes itself last
@@ -279,7 +279,7 @@ for _ in $(seq 1 300); do # it runs on from a copy of itself and removes itself 
     sleep 0.1
 done
 check "uninstalled: the programs gone, the user's files kept (unattended, it asks nothing)" \
-    diff <(printf '%s\n' Plivex.ini Tablivo.ini Temp.tmp cup.tour) <(present)
+    diff <(printf '%s\n' Plivex.ini Recovery.tmp Tablivo.ini Temp.tmp cup.tour) <(present)
 check "uninstalled: no Start menu entries" test ! -e "$menu"
 check "uninstalled: no longer listed under Apps" unlisted
 rm -rf "$inst"

@@ -35,7 +35,7 @@ VIAddVersionKey /LANG=1049 "LegalCopyright" "SVTL"
 !define MUI_UNICON "${ICON}"
 !define MUI_ABORTWARNING
 !define MUI_WELCOMEPAGE_TEXT "Программа установит на этот компьютер Tablivo ${TABLIVO_VERSION} (таблица результатов турнира) и Plivex ${PLIVEX_VERSION} (перевод файла турнира в текст).$\r$\n$\r$\nПрограммы ставятся только для вас и не требуют прав администратора. Настройки и автосохранение хранятся в папке программ.$\r$\n$\r$\nНажмите «Далее», чтобы продолжить."
-!define MUI_DIRECTORYPAGE_TEXT_TOP "Выберите папку, куда у вас есть право записи: в ней же программы хранят настройки (Tablivo.ini, Plivex.ini) и автосохранение (Temp.tmp)."
+!define MUI_DIRECTORYPAGE_TEXT_TOP "Выберите папку, куда у вас есть право записи: в ней же программы хранят настройки (Tablivo.ini, Plivex.ini) и автосохранения (Temp.tmp, Recovery.tmp)."
 !define MUI_FINISHPAGE_RUN "$INSTDIR\Tablivo.exe"
 !define MUI_FINISHPAGE_RUN_TEXT "Запустить Tablivo"
 
@@ -80,15 +80,17 @@ Section "Uninstall"
 
     IfFileExists "$INSTDIR\Tablivo.ini" ask
     IfFileExists "$INSTDIR\Plivex.ini" ask
-    IfFileExists "$INSTDIR\Temp.tmp" ask keep
+    IfFileExists "$INSTDIR\Temp.tmp" ask
+    IfFileExists "$INSTDIR\Recovery.tmp" ask keep
 ask:
     ; Unattended (/S), the user's files are kept.
     MessageBox MB_YESNO|MB_ICONQUESTION|MB_DEFBUTTON2 \
-        "Удалить также ваши настройки (Tablivo.ini, Plivex.ini) и автосохранение таблицы (Temp.tmp)?$\r$\n$\r$\nЕсли вы собираетесь установить программы снова, выберите «Нет»." \
+        "Удалить также ваши настройки (Tablivo.ini, Plivex.ini) и автосохранения таблицы (Temp.tmp, Recovery.tmp)?$\r$\n$\r$\nЕсли вы собираетесь установить программы снова, выберите «Нет»." \
         /SD IDNO IDNO keep
     Delete "$INSTDIR\Tablivo.ini"
     Delete "$INSTDIR\Plivex.ini"
     Delete "$INSTDIR\Temp.tmp"
+    Delete "$INSTDIR\Recovery.tmp"
 keep:
     Delete "$SMPROGRAMS\Tablivo\Tablivo.lnk"
     Delete "$SMPROGRAMS\Tablivo\Plivex.lnk"
