@@ -88,8 +88,9 @@ void TFrmMain::WriteRecoveryFile() {
     }
     // Only the cells are taken here; the bytes are made and written on the writer's thread,
     // so that typing never waits for the disk.
-    recoveryWriter_->start([tour = TournamentData(*this)] {
+    recoveryWriter_->start([tour = TournamentData(*this)]() mutable {
         try {
+            RowsForRecovery(tour);
             TextFile::Replace(RecoveryPath(), TourFormat::Write(tour));
         } catch (...) {
             // A folder that cannot be written loses the recovery file only; the table, Save

@@ -78,6 +78,7 @@ private slots:
     void burstOfTypingWritesOncePerInterval();
     void startOffersRecovery_data();
     void startOffersRecovery();
+    void recoveryKeepsEveryRow();
     void restoreTakesTheNewer_data();
     void restoreTakesTheNewer();
 
@@ -354,6 +355,36 @@ void TestUnsaved::startOffersRecovery() {
     QCOMPARE(Row(1, 2, 7), (QStringList{"Сова", "", "", "", "", "X"}));
     // It is still in no tournament file: Exit would ask.
     QVERIFY(FrmMain->TableChanged());
+}
+
+// Rows the tournament format would merge into one section come back each as it was: numbers
+// typed before the names, a name typed twice, a team named like the team list's section.
+void TestUnsaved::recoveryKeepsEveryRow() {
+    const QStringList rows{"11||+", "12||", "13|Сова|+", "14|сова|", "15|Commands|+", "16|Лис|"};
+    {
+        GameWindow w({"[Main]", "ComAmount=6", "AmountQ=10"});
+        for (int r = 0; r < rows.size(); ++r) {
+            const QStringList cells = rows[r].split(u'|');
+            for (int c = 0; c < cells.size(); ++c)
+                SetCell(c + 1, r + 1, cells[c]);
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(TFrmMain::RecoveryPath()).size() > 0, 3000);
+    } // gone without Exit, as after kill -9
+    for (const bool restore : {false, true}) {
+        GameWindow w({"[Main]", "ComAmount=6", "AmountQ=10"});
+        ModalHelper modals;
+        if (restore) {
+            // Restore takes it too, where it is newer than the autosave.
+            FrmMain->NRestore->trigger();
+        } else {
+            modals.ThenPress(QMessageBox::Yes);
+            FrmMain->OfferRecovery();
+        }
+        QStringList back;
+        for (int r = 1; r <= rows.size(); ++r)
+            back << Row(r, 1, 3).join(u'|').replace(QStringLiteral("X"), QStringLiteral("+"));
+        QCOMPARE(back, rows);
+    }
 }
 
 void TestUnsaved::restoreTakesTheNewer_data() {
