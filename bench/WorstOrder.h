@@ -8,6 +8,7 @@
 #include <QFile>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -70,6 +71,22 @@ inline Figures Measure(const std::function<void()>& setUp, const std::function<v
 
 inline Figures Measure(const std::function<void()>& body) {
     return Measure([] {}, body);
+}
+
+// The processor time of this thread, so that other threads and programs do not count (the
+// wall clock where the system offers no such clock, and on Windows, which counts thread time in
+// scheduler ticks of 10 ms or more, too coarse for one repaint).
+inline double ThreadMs() {
+#if defined(CLOCK_THREAD_CPUTIME_ID) && !defined(Q_OS_WIN)
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+#else
+    static QElapsedTimer wall;
+    if (!wall.isValid())
+        wall.start();
+    return static_cast<double>(wall.nsecsElapsed()) / 1e6;
+#endif
 }
 
 inline void Print(const char* what, const Figures& f) {

@@ -7,6 +7,7 @@
 #include "StringGridModel.h"
 #include "Unit1.h"
 #include "Widgets.h"
+#include "WorstOrder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -23,22 +24,6 @@ namespace {
 
 constexpr int kRuns = 25;
 
-// The processor time of this thread, so that other work on the machine does not count (the
-// wall clock where the system offers no such clock, and on Windows, which counts thread time in
-// scheduler ticks of 10 ms or more, too coarse for one repaint).
-double threadMs() {
-#if defined(CLOCK_THREAD_CPUTIME_ID) && !defined(Q_OS_WIN)
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-#else
-    static QElapsedTimer wall;
-    if (!wall.isValid())
-        wall.start();
-    return static_cast<double>(wall.nsecsElapsed()) / 1e6;
-#endif
-}
-
 struct Figures {
     double best = 0;
     double median = 0;
@@ -51,9 +36,9 @@ Figures measure(const std::function<void()>& body) {
     for (int i = 0; i < kRuns; ++i) {
         QElapsedTimer t;
         t.start();
-        const double start = threadMs();
+        const double start = Bench::ThreadMs();
         body();
-        cpu.push_back(threadMs() - start);
+        cpu.push_back(Bench::ThreadMs() - start);
         wall.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
     }
     std::sort(cpu.begin(), cpu.end());

@@ -4,6 +4,7 @@
 #include "StringGridModel.h"
 #include "TournamentFile.h"
 #include "Unit1.h"
+#include "WorstOrder.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -15,21 +16,6 @@
 #include <vector>
 
 namespace {
-
-// The processor time of this thread, so that the writer's thread does not count (the wall
-// clock where the system has no such clock, and on Windows, which counts it in 10 ms ticks).
-double threadMs() {
-#if defined(CLOCK_THREAD_CPUTIME_ID) && !defined(Q_OS_WIN)
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
-#else
-    static QElapsedTimer wall;
-    if (!wall.isValid())
-        wall.start();
-    return static_cast<double>(wall.nsecsElapsed()) / 1e6;
-#endif
-}
 
 void fill(TFrmMain& window, int teams, int questions) {
     ProKernel.TeamCount = static_cast<quint8>(teams);
@@ -58,9 +44,9 @@ int main(int argc, char* argv[]) {
     constexpr int runs = 25;
     std::vector<double> gui;
     for (int i = 0; i < runs; ++i) {
-        const double start = threadMs();
+        const double start = Bench::ThreadMs();
         window.WriteRecoveryFile(); // what the timer's tick runs on the main thread
-        gui.push_back(threadMs() - start);
+        gui.push_back(Bench::ThreadMs() - start);
     }
     std::sort(gui.begin(), gui.end());
     std::printf("recovery write, main thread (255 x 250)      best %6.3f ms  median %6.3f ms\n",

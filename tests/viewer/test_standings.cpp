@@ -7,10 +7,10 @@
 namespace {
 
 // "name total in-tour rating" per team, in table order.
-std::vector<StandingsTeam> Teams(const QStringList& specs) {
+std::vector<StandingsTeam> Teams(const QStringList& rows) {
     std::vector<StandingsTeam> out;
-    for (const QString& spec : specs) {
-        const QStringList f = spec.split(u' ');
+    for (const QString& row : rows) {
+        const QStringList f = row.split(u' ');
         StandingsTeam t;
         t.Name = f[0];
         t.Total = f[1].toLongLong();

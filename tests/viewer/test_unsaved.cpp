@@ -56,6 +56,15 @@ int FromEventLoop(const std::function<void()>& command) {
     return QCoreApplication::exec();
 }
 
+// The command as the operator gives it: Exit's code where it left the event loop, else
+// StillRunning.
+int Give(const QString& command) {
+    if (command == "NExit")
+        return FromEventLoop([] { FrmMain->NExit->trigger(); });
+    FrmMain->findChild<QAction*>(command)->trigger();
+    return StillRunning;
+}
+
 QString Names() {
     return Row(1, 2, 2).join(QString()) + Row(2, 2, 2).join(QString()) +
            Row(3, 2, 2).join(QString());
@@ -142,11 +151,7 @@ void TestUnsaved::changedTableAsksFirst() {
         modals.Then({}); // the save message
     if (goesOn && (command == "NLoad" || command == "NProdolz"))
         modals.ThenChooseFile(Path("x.tour"));
-    int exitCode = StillRunning;
-    if (command == "NExit")
-        exitCode = FromEventLoop([] { FrmMain->NExit->trigger(); });
-    else
-        FrmMain->findChild<QAction*>(command)->trigger();
+    const int exitCode = Give(command);
 
     QVERIFY(!modals.seen.empty());
     QCOMPARE(Describe(modals.seen[0]), Describe(SaveQuestion));
@@ -190,11 +195,7 @@ void TestUnsaved::unchangedTableAsksNothing() {
     QVERIFY(!FrmMain->TableChanged());
     if (command == "NLoad" || command == "NProdolz")
         modals.ThenChooseFile(Path("x.tour"));
-    int exitCode = StillRunning;
-    if (command == "NExit")
-        exitCode = FromEventLoop([] { FrmMain->NExit->trigger(); });
-    else
-        FrmMain->findChild<QAction*>(command)->trigger();
+    const int exitCode = Give(command);
     for (const SeenModal& m : modals.seen)
         QVERIFY2(m.icon != QMessageBox::Question, qPrintable(Describe(m)));
     if (command == "NExit") {
