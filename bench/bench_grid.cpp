@@ -4,6 +4,7 @@
 // With "--picture FILE TEAMS QUESTIONS [ROW COL]" it saves the table as drawn instead (a team
 // list, marks, a selection and the current cell; scrolled to show ROW and COL), to compare
 // how it looks across changes.
+#include "GameTable.h"
 #include "StringGridModel.h"
 #include "Unit1.h"
 #include "Widgets.h"
@@ -51,29 +52,6 @@ void print(const char* what, const Figures& f) {
                 f.median, f.wallMedian);
 }
 
-// Lays the table out for the counts and fills it as a scored game would have it.
-void fill(TFrmMain& window, int teams, int questions) {
-    ProKernel.TeamCount = static_cast<quint8>(teams);
-    ProKernel.QuestionCount = static_cast<quint8>(questions);
-    window.SetUpTable();
-    StringGridModel& cells = window.Cells();
-    cells.BeginUpdate();
-    for (int r = 1; r <= teams; ++r) {
-        cells.SetCell(1, r, QString::number(r));
-        cells.SetCell(2, r, QStringLiteral("Команда номер %1").arg(r));
-        int answered = 0;
-        for (int q = 0; q < questions; ++q)
-            if ((r * 7 + q * 3) % 5 < 2) {
-                cells.SetCell(q + 3, r, QStringLiteral("+"));
-                ++answered;
-            }
-        cells.SetCell(ProKernel.InTourCol, r, QString::number(answered));
-        cells.SetCell(ProKernel.TotalCol, r, QString::number(answered + 12));
-        cells.SetCell(ProKernel.RatingCol, r, QString::number(answered * 37));
-    }
-    cells.EndUpdate();
-}
-
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -89,7 +67,7 @@ int main(int argc, char* argv[]) {
 
     const QStringList args = QApplication::arguments();
     if (args.size() >= 5 && args.at(1) == QLatin1String("--picture")) {
-        fill(window, args.at(3).toInt(), args.at(4).toInt());
+        Bench::FillTable(window, args.at(3).toInt(), args.at(4).toInt());
         TStringGrid* grid = window.SGd;
         grid->setFocus();
         QAbstractItemModel* m = grid->model();
@@ -108,7 +86,7 @@ int main(int argc, char* argv[]) {
 
     constexpr int teams = 255;
     constexpr int questions = 250;
-    fill(window, teams, questions);
+    Bench::FillTable(window, teams, questions);
     QApplication::processEvents();
     std::printf("table: %d teams, %d questions, grid %dx%d px, %d runs each\n", teams, questions,
                 window.SGd->width(), window.SGd->height(), kRuns);

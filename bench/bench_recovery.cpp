@@ -1,6 +1,7 @@
 // The recovery file at 255 teams and 250 questions: the main thread's time per write (taking
 // the cells; the bytes are made and written on the writer's thread), the writer's time, and how
 // many writes a burst of typing makes. Run on demand: QT_QPA_PLATFORM=offscreen ./bench_recovery
+#include "GameTable.h"
 #include "StringGridModel.h"
 #include "TournamentFile.h"
 #include "Unit1.h"
@@ -15,31 +16,11 @@
 #include <ctime>
 #include <vector>
 
-namespace {
-
-void fill(TFrmMain& window, int teams, int questions) {
-    ProKernel.TeamCount = static_cast<quint8>(teams);
-    ProKernel.QuestionCount = static_cast<quint8>(questions);
-    window.SetUpTable();
-    StringGridModel& cells = window.Cells();
-    cells.BeginUpdate();
-    for (int r = 1; r <= teams; ++r) {
-        cells.SetCell(1, r, QString::number(r));
-        cells.SetCell(2, r, QStringLiteral("Команда номер %1").arg(r));
-        for (int q = 0; q < questions; ++q)
-            if ((r * 7 + q * 3) % 5 < 2)
-                cells.SetCell(q + 3, r, QStringLiteral("+"));
-    }
-    cells.EndUpdate();
-}
-
-} // namespace
-
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     TFrmMain window;
     FrmMain = &window;
-    fill(window, 255, 250);
+    Bench::FillTable(window, 255, 250);
 
     constexpr int runs = 25;
     std::vector<double> gui;
