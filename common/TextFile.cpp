@@ -28,6 +28,17 @@ void TextFile::Close() {
     Replace(path_, data_);
 }
 
+QString TextFile::ResolvedPath(const QString& name) {
+    const QFileInfo info(name);
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    const QString dir = info.absoluteDir().canonicalPath();
+    if (!dir.isEmpty())
+        return dir + u'/' + info.fileName();
+    return QDir::cleanPath(info.absoluteFilePath());
+}
+
 QByteArray TextFile::ReadAll(const QString& path) {
     // Only regular files: a device or a pipe could feed bytes forever.
     if (!QFileInfo(path).isFile())

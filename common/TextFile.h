@@ -54,7 +54,15 @@ public:
     // whose name and short name both hold characters outside ASCII).
     static QByteArray CFolderName(const QString& folder);
 
+    // True when both names lead to one file, through links or other spellings of the path (the
+    // system's file identity decides when both exist); a name that does not exist yet is
+    // compared by its folder and file name, on Windows whatever their letter case.
+    static bool SameFile(const QString& a, const QString& b);
+
 private:
+    // The name with links and "." / ".." resolved, as far as its folders exist.
+    static QString ResolvedPath(const QString& name);
+
     QString path_;
     QByteArray data_;
 };

@@ -273,3 +273,12 @@ void TextFile::Replace(const QString& path, QByteArrayView bytes) {
 QByteArray TextFile::CFolderName(const QString& folder) {
     return QFile::encodeName(folder);
 }
+
+bool TextFile::SameFile(const QString& a, const QString& b) {
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
+        ::stat(QFile::encodeName(b).constData(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return ResolvedPath(a) == ResolvedPath(b);
+}

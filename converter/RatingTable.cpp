@@ -394,9 +394,9 @@ bool IsCsvName(const QString& path) {
 void WriteRatingSheet(const RatingSheet& sheet, const QString& path, const QStringList& tours,
                       const QString& templatePath) {
     for (const QString& tour : tours)
-        if (SameFile(tour, path))
+        if (TextFile::SameFile(tour, path))
             throw ESameFile();
-    if (!templatePath.isEmpty() && SameFile(templatePath, path))
+    if (!templatePath.isEmpty() && TextFile::SameFile(templatePath, path))
         throw Exception(QStringLiteral("Выходной файл совпадает с файлом шаблона. "
                                        "Задайте другое имя выходного файла"));
     TextFile::Replace(path, IsXlsxName(path) ? RatingXlsx(sheet) : RatingCsv(sheet));

@@ -9,28 +9,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <cstring>
-#include <sys/stat.h>
 
 ESameFile::ESameFile()
     : Exception(QStringLiteral("Выходной файл совпадает с файлом турнира. "
                                "Задайте другое имя выходного файла")) {}
-
-namespace {
-
-// The path as it would be reached: links and "." or ".." resolved, for the file itself when
-// it exists, else for its folder.
-QString resolvedPath(const QString& name) {
-    const QFileInfo info(name);
-    const QString canonical = info.canonicalFilePath();
-    if (!canonical.isEmpty())
-        return canonical;
-    const QString dir = info.absoluteDir().canonicalPath();
-    if (!dir.isEmpty())
-        return dir + u'/' + info.fileName();
-    return QDir::cleanPath(info.absoluteFilePath());
-}
-
-} // namespace
 
 QByteArray TourText(QByteArrayView raw, char separator) {
     QByteArray converted;
@@ -85,24 +67,9 @@ QByteArray TourText(const TourFormat::Index& tour, char separator) {
     return out;
 }
 
-bool SameFile(const QString& a, const QString& b) {
-    struct stat sa {};
-    struct stat sb {};
-    // Windows has no file numbers in stat (st_ino is always 0): there the paths decide, and
-    // they name one file whatever their letter case.
-    if (::stat(QFile::encodeName(a).constData(), &sa) == 0 &&
-        ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_ino != 0)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-#ifdef _WIN32
-    return resolvedPath(a).compare(resolvedPath(b), Qt::CaseInsensitive) == 0;
-#else
-    return resolvedPath(a) == resolvedPath(b);
-#endif
-}
-
 bool ConvertTourFile(const QString& tourPath, const QString& outPath, char separator,
                      const IncompleteFileQuestion& goOn) {
-    if (SameFile(tourPath, outPath))
+    if (TextFile::SameFile(tourPath, outPath))
         throw ESameFile();
     const QString shown = QDir::toNativeSeparators(QFileInfo(tourPath).absoluteFilePath());
     // A mistyped name would otherwise read as a file without keys, and its "ERROR" lines

@@ -27,10 +27,6 @@ public:
 QByteArray TourText(QByteArrayView tour, char separator);
 QByteArray TourText(const TourFormat::Index& tour, char separator);
 
-// True when both names lead to one file, through links or other spellings of the path; a name
-// that does not exist yet is compared by its folder and file name.
-bool SameFile(const QString& a, const QString& b);
-
 // Converts the tournament file `tourPath` into the text file `outPath`, which is replaced as a
 // whole only once its text is complete. Raises ESameFile before anything is read or written when
 // both names lead to one file, EFileRefused (naming it) when the tournament file is missing,
