@@ -2,7 +2,6 @@
 // that time the window.
 #pragma once
 
-#include "ProKernel.h"
 #include "StringGridModel.h"
 #include "Unit1.h"
 
@@ -12,8 +11,8 @@ namespace Bench {
 
 // Lays the table out for the counts and fills it as a scored game would have it.
 inline void FillTable(TFrmMain& window, int teams, int questions) {
-    ProKernel.TeamCount = static_cast<quint8>(teams);
-    ProKernel.QuestionCount = static_cast<quint8>(questions);
+    window.Kernel().TeamCount = static_cast<quint8>(teams);
+    window.Kernel().QuestionCount = static_cast<quint8>(questions);
     window.SetUpTable();
     StringGridModel& cells = window.Cells();
     cells.BeginUpdate();
@@ -26,9 +25,9 @@ inline void FillTable(TFrmMain& window, int teams, int questions) {
                 cells.SetCell(q + 3, r, QStringLiteral("+"));
                 ++answered;
             }
-        cells.SetCell(ProKernel.InTourCol, r, QString::number(answered));
-        cells.SetCell(ProKernel.TotalCol, r, QString::number(answered + 12));
-        cells.SetCell(ProKernel.RatingCol, r, QString::number(answered * 37));
+        cells.SetCell(window.Kernel().InTourCol, r, QString::number(answered));
+        cells.SetCell(window.Kernel().TotalCol, r, QString::number(answered + 12));
+        cells.SetCell(window.Kernel().RatingCol, r, QString::number(answered * 37));
     }
     cells.EndUpdate();
 }

@@ -45,7 +45,6 @@ int main(int argc, char* argv[]) {
     QTemporaryDir dir;
     TFrmMain window;
     FrmMain = &window;
-    VisualSorted = true;
     const QString path = dir.filePath(QStringLiteral("t.tour"));
     TextFile::Replace(path, TourFormat::Write(Bench::WorstOrderTour(kTeams, kQuestions)));
     auto load = [&] { window.LoadTournamentFile(path); };
@@ -54,7 +53,9 @@ int main(int argc, char* argv[]) {
     std::printf("hall screen, %d teams x %d questions, best of %d runs (processor time)\n", kTeams,
                 kQuestions, Bench::Runs);
     for (const bool onPoints : {true, false}) {
-        SortedOnPoints = onPoints;
+        ViewerSettings settings = window.SettingsInForce();
+        settings.SortedOnPoints = onPoints;
+        window.UseSettings(settings);
         window.NHall->setChecked(false);
         if (FrmHall)
             FrmHall->hide();

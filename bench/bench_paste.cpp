@@ -70,8 +70,8 @@ int main(int argc, char* argv[]) {
     FrmMain = &window;
     window.SetAlphaBlend(false);
     window.show();
-    ProKernel.TeamCount = 255;
-    ProKernel.QuestionCount = 250;
+    window.Kernel().TeamCount = 255;
+    window.Kernel().QuestionCount = 250;
     window.SetUpTable();
     QApplication::processEvents();
     TStringGrid* grid = window.SGd;

@@ -58,8 +58,6 @@ int main(int argc, char* argv[]) {
     const long before = Bench::ResidentKb();
     TFrmMain window;
     FrmMain = &window;
-    VisualSorted = true;
-    SortedOnPoints = true;
     std::printf("compute, %d questions, worst order, best of %d runs (CPU = processor time)\n",
                 kQuestions, Bench::Runs);
     std::printf("%6s %26s %34s\n", "teams", "without autosave", "with durable autosave");
@@ -72,7 +70,7 @@ int main(int argc, char* argv[]) {
                 std::abort();
             window.ComputeQuestionWeights();
             window.ComputeTeamSums();
-            window.RankTeams(SortedOnPoints);
+            window.RankTeams(window.Settings().SortedOnPoints);
         });
         const Figures whole = measure(load, [&] { window.Image1Click(); });
         std::printf("%6d   CPU %7.3f ms wall %7.3f ms   CPU %7.3f ms wall %7.3f ms\n", teams,
@@ -91,7 +89,8 @@ int main(int argc, char* argv[]) {
     };
     const Figures weights = measure(loaded, [&] { window.ComputeQuestionWeights(); });
     const Figures sums = measure(weighed, [&] { window.ComputeTeamSums(); });
-    const Figures rank = measure(summed, [&] { window.RankTeams(SortedOnPoints); });
+    const Figures rank =
+        measure(summed, [&] { window.RankTeams(window.Settings().SortedOnPoints); });
     std::printf("255 teams, CPU by step: weights %.3f ms, sums %.3f ms, ranking %.3f ms\n",
                 weights.cpu, sums.cpu, rank.cpu);
     std::printf("resident: %ld KB before the window, %ld KB after Load and compute of 255 teams "

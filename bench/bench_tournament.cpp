@@ -59,8 +59,6 @@ int main(int argc, char* argv[]) {
     FrmMain = &window;
     const long rssBefore = ResidentKb();
     window.LoadTournamentFile(tourPath);
-    VisualSorted = true;
-    SortedOnPoints = true;
     window.Image1Click();
     const long rssAfter = ResidentKb();
 

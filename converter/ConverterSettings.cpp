@@ -1,7 +1,7 @@
 // Reading and writing Plivex.ini through its table of keys.
 #include "ConverterSettings.h"
 
-#include <QCoreApplication>
+#include "ProgramFolder.h"
 
 namespace {
 
@@ -14,7 +14,7 @@ ConverterSettings::ConverterSettings() {
 }
 
 QString ConverterSettings::Path() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Plivex.ini");
+    return ExeDir() + QStringLiteral("Plivex.ini");
 }
 
 ConverterSettings ConverterSettings::Read() {

@@ -10,13 +10,14 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "Version.h"
 
 #include <QApplication>
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     Application::Start(app, QStringLiteral("Plivex"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(PROGRAM_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(Version::Plivex));
     Application::SetDesktopIdentity(QStringLiteral("example.svtl.Plivex"));
     FrmMain = new TFrmMain;
     AboutBox = new TAboutBox(FrmMain);

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "Unit1.h"
+#include "Version.h"
 #include "Widgets.h"
 
 #include <QFrame>
@@ -73,7 +74,9 @@ TAboutBox::TAboutBox(QWidget* parent)
 }
 
 void TAboutBox::FormCreate() {
-    Application::Run([this] { Vers->setText(QStringLiteral("Ver. 0.2.1")); });
+    Application::Run([this] {
+        Vers->setText(QStringLiteral("Ver. ") + QLatin1StringView(Version::PlivexShown));
+    });
 }
 
 void TAboutBox::OKButtonClick() {

@@ -3,6 +3,7 @@
 # an operator would and saves each window with ImageMagick. Coordinates are in the programs'
 # own (unscaled) pixels and are multiplied by the scale factor.
 set -euo pipefail
+source "$(dirname "$0")/version.sh"
 folder=$1
 tour=$2
 out=$3
@@ -43,7 +44,7 @@ for scale in 1 2; do
 
     "$folder/Tablivo" 2>> "$log" &
     pid=$!
-    main=$(wait_window 'Tablivo ver. 0.4.3')
+    main=$(wait_window "$tablivo_title")
     sleep 2 # the start-up fade
     # Файл > Загрузить, then the file name and Enter in the dialog, then OK on the message.
     click "$main" 18 8
@@ -55,7 +56,7 @@ for scale in 1 2; do
     xdotool key Return
     sleep 0.5
     click "$main" 60 60 # the picture: score and rank the tour
-    shoot 'Tablivo ver. 0.4.3' tablivo-main
+    shoot "$tablivo_title" tablivo-main
     click "$main" 80 8 # Настройки
     shoot 'Настройки' tablivo-settings
     kill "$pid"
@@ -63,7 +64,7 @@ for scale in 1 2; do
 
     "$folder/Tablivo" 2>> "$log" &
     pid=$!
-    wait_window 'Tablivo ver. 0.4.3' > /dev/null
+    wait_window "$tablivo_title" > /dev/null
     shoot 'О программе:' tablivo-about # the splash window at start
     kill "$pid"
     wait "$pid" 2> /dev/null || true

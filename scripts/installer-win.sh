@@ -8,8 +8,7 @@ cd "$(dirname "$0")/.."
 
 stage=$(cd "$1" && pwd)
 name=$(basename "$stage")
-tablivo_version=$(grep -m1 -o 'project(Tablivo VERSION [0-9.]*' CMakeLists.txt | awk '{print $3}')
-plivex_version=$(sed -n 's/^set(PLIVEX_VERSION \([0-9.]*\))/\1/p' CMakeLists.txt)
+source scripts/version.sh
 work=build-win/installer
 rm -rf "$work" && mkdir -p "$work"
 

@@ -10,8 +10,7 @@ cd "$(dirname "$0")/.."
 bash scripts/build-win.sh Tablivo Plivex
 qt=$(bash scripts/win-qt.sh --print-prefix)
 triple=x86_64-w64-mingw32
-tablivo_version=$(grep -m1 -o 'project(Tablivo VERSION [0-9.]*' CMakeLists.txt | awk '{print $3}')
-plivex_version=$(sed -n 's/^set(PLIVEX_VERSION \([0-9.]*\))/\1/p' CMakeLists.txt)
+source scripts/version.sh
 name=Tablivo-$tablivo_version-Plivex-$plivex_version-Windows-x86_64
 stage=build-win/package/$name
 rm -rf build-win/package && mkdir -p "$stage"

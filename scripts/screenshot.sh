@@ -4,7 +4,8 @@
 set -euo pipefail
 viewer=$1
 shot=$2
-title='Tablivo ver. 0.4.3'
+source "$(dirname "$0")/version.sh"
+title=$tablivo_title
 
 "$viewer" &
 pid=$!

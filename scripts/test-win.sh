@@ -11,6 +11,7 @@
 #   TABLIVO_WIN_BENCH=1         also runs the benchmarks under Wine and prints their figures
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/version.sh
 
 bash scripts/deps-win.sh
 start=$(date +%s)
@@ -154,7 +155,7 @@ shots=${TABLIVO_WIN_SHOTS:-}
 cp docs/sample/Tablivo.ini "$folder/"
 for program in Tablivo Plivex; do
     title=$program
-    [ "$program" = Tablivo ] && title='Tablivo ver. 0.4.3'
+    [ "$program" = Tablivo ] && title=$tablivo_title
     (cd "$folder" && exec wine "$program.exe" > "$work/$program.log" 2>&1) &
     pid=$!
     id=$(wait_window "$title") || {
@@ -244,9 +245,8 @@ check() { # what, command...
 }
 packed() { unzip -Z1 "$zip" | grep -v '/$' | sed 's|^[^/]*/||' | sort; }
 present() { (cd "$inst" && find . -type f | sed 's|^\./||' | sort); }
-version=$(sed -n 's/^project(Tablivo VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 listed() {
-    wine reg query "$key" 2> /dev/null | tr -d '\r' | grep -q "DisplayName.*Tablivo $version" &&
+    wine reg query "$key" 2> /dev/null | tr -d '\r' | grep -q "DisplayName.*Tablivo $tablivo_version" &&
         wine reg query "$key" /v UninstallString 2> /dev/null | grep -q 'Uninstall\.exe'
 }
 unlisted() { ! wine reg query "$key" > /dev/null 2>&1; }
@@ -261,7 +261,7 @@ check "Start menu entries for both programs" test -f "$menu/Tablivo.lnk" -a -f "
 check "listed under Apps with its version and uninstaller" listed
 for program in Tablivo Plivex; do
     title=$program
-    [ "$program" = Tablivo ] && title='Tablivo ver. 0.4.3'
+    [ "$program" = Tablivo ] && title=$tablivo_title
     (cd "$inst" && exec wine "$program.exe" > "$work/installed-$program.log" 2>&1) &
     pid=$!
     check "the installed $program.exe shows \"$title\"" shows "$title"

@@ -3,6 +3,7 @@
 
 #include "Application.h"
 #include "GridEditing.h"
+#include "ScoreSheet.h"
 #include "StringGridModel.h"
 #include "Widgets.h"
 
@@ -17,7 +18,9 @@
 void TFrmMain::CreateShortcuts() {
     // Delete and paste keep to the number, team and question columns: the place column is
     // the grid's own and the sums are the compute command's.
-    SGdEditing = new GridEditing(SGd, [](int col) { return col <= ProKernel.QuestionCount + 2; });
+    SGdEditing = new GridEditing(SGd, [this](int col) {
+        return col < ScoreSheet::FirstQuestionCol + kernel_.QuestionCount;
+    });
 
     // Shortcuts of the window reach it from the table and from an open cell editor alike.
     ActCompute = new QAction(QStringLiteral("Подсчёт"), this);
@@ -115,11 +118,13 @@ void TFrmMain::CloseFindBox() {
 }
 
 bool TFrmMain::FindTeam(const QString& text) {
-    const int teams = ProKernel.TeamCount;
+    const int teams = kernel_.TeamCount;
     if (teams == 0)
         return false;
     const QModelIndex current = SGd->currentIndex();
-    const int col = current.isValid() && current.column() >= 1 ? current.column() : 1;
+    const int col = current.isValid() && current.column() >= ScoreSheet::NumberCol
+                        ? current.column()
+                        : ScoreSheet::NumberCol;
     const int from = current.isValid() ? current.row() : 0;
     const QString wanted = text.trimmed();
     // The next match after the current row, so that Enter again goes on to the next team.
@@ -131,9 +136,12 @@ bool TFrmMain::FindTeam(const QString& text) {
         }
         return 0;
     };
-    int row = next([&](int r) { return Cells().Cell(1, r).trimmed() == wanted; });
+    int row =
+        next([&](int r) { return Cells().Cell(ScoreSheet::NumberCol, r).trimmed() == wanted; });
     if (row == 0)
-        row = next([&](int r) { return Cells().Cell(2, r).contains(wanted, Qt::CaseInsensitive); });
+        row = next([&](int r) {
+            return Cells().Cell(ScoreSheet::NameCol, r).contains(wanted, Qt::CaseInsensitive);
+        });
     if (row == 0)
         return false;
     const QModelIndex target = Cells().index(row, col);
@@ -143,7 +151,7 @@ bool TFrmMain::FindTeam(const QString& text) {
 }
 
 void TFrmMain::PlaceColumnPressed(int row) {
-    if (row < 1 || row > ProKernel.TeamCount)
+    if (row < 1 || row > kernel_.TeamCount)
         return;
     StringGridModel& cells = Cells();
     const QItemSelection teamRow(cells.index(row, 1), cells.index(row, cells.ColCount() - 1));

@@ -1,15 +1,17 @@
 // Tablivo, the results viewer.
 //
 // Data flow: the main window is created first and reads Tablivo.ini beside the executable
-// into ProKernel, the settings globals and the heading labels, then lays out the results
+// into its kernel record, its settings value and the heading labels, then lays out the results
 // grid. The operator's typing lives only in the grid's cells. A click on the picture scores
 // and ranks the cells and writes Temp.tmp; a second after each change the cells also go to
 // Recovery.tmp, offered back at the next start after a crash; the File menu moves the cells to
-// and from tournament files; the settings window writes Tablivo.ini and lays the grid out again.
+// and from tournament files; the settings window edits a copy of the settings, and the main
+// window writes Tablivo.ini and lays the grid out for them once.
 #include "Application.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "UnitTuning.h"
+#include "Version.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -17,7 +19,7 @@
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     Application::Start(app, QStringLiteral("Tablivo"));
-    QCoreApplication::setApplicationVersion(QStringLiteral(PROGRAM_VERSION));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(Version::Tablivo));
     Application::SetDesktopIdentity(QStringLiteral("example.svtl.Tablivo"));
     FrmMain = new TFrmMain;
     AboutBox = new TAboutBox(FrmMain);

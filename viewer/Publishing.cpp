@@ -38,7 +38,7 @@ const Standings& TFrmMain::PublishedStandings() const {
 
 void TFrmMain::PublishStandings(bool withTakes) {
     const quint64 serial = published_->Serial + 1;
-    *published_ = TakeStandings(Cells(), ProKernel, SortedOnPoints, withTakes);
+    *published_ = TakeStandings(Cells(), kernel_, settings_.SortedOnPoints, withTakes);
     published_->Serial = serial;
     published_->Name = Label1->text();
     published_->Complementary = Label2->text();
@@ -67,6 +67,7 @@ void TFrmMain::NHallClick() {
         }
         if (!FrmHall) {
             FrmHall = new TFrmHall(this);
+            FrmHall->FollowFormColor(settings_.FormColor);
             connect(FrmHall, &TFrmHall::Closed, this, [this] { NHall->setChecked(false); });
             if (published_->Serial == 0) { // nothing counted yet: the headings alone
                 published_->Name = Label1->text();

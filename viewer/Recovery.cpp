@@ -3,6 +3,7 @@
 #include "Unit1.h"
 
 #include "Application.h"
+#include "ProgramFolder.h"
 #include "ScoreSheet.h"
 #include "StringGridModel.h"
 #include "TextFile.h"

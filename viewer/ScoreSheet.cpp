@@ -19,9 +19,9 @@ qint64 cellNumber(const QString& text) {
 
 void ScoreSheet::SetColumns() {
     k_.QuestionCount = static_cast<quint8>(std::clamp<int>(k_.QuestionCount, 1, MaxQuestions));
-    k_.InTourCol = static_cast<quint8>(k_.QuestionCount + 3);
-    k_.TotalCol = static_cast<quint8>(k_.QuestionCount + 4);
-    k_.RatingCol = static_cast<quint8>(k_.QuestionCount + 5);
+    k_.InTourCol = static_cast<quint8>(FirstQuestionCol + k_.QuestionCount);
+    k_.TotalCol = static_cast<quint8>(k_.InTourCol + 1);
+    k_.RatingCol = static_cast<quint8>(k_.TotalCol + 1);
 }
 
 void ScoreSheet::SetCounts(quint8 teams, quint8 questions) {
@@ -30,7 +30,7 @@ void ScoreSheet::SetCounts(quint8 teams, quint8 questions) {
     SetColumns();
     cells_.BeginUpdate();
     cells_.SetRowCount(k_.TeamCount + 1);
-    cells_.SetColCount(k_.QuestionCount + 6);
+    cells_.SetColCount(k_.RatingCol + 1);
     cells_.EndUpdate();
 }
 
@@ -45,6 +45,26 @@ void ScoreSheet::SetTeamCount(quint8 teams) {
     cells_.EndUpdate();
 }
 
+ScoreSheet::TeamRows ScoreSheet::TakeTeamRows() const {
+    TeamRows rows;
+    rows.cells.reserve(std::size_t(k_.TeamCount) * k_.RatingCol);
+    for (int r = 1; r <= k_.TeamCount; ++r)
+        for (int c = NumberCol; c <= k_.RatingCol; ++c)
+            rows.cells.push_back(cells_.Cell(c, r));
+    rows.carried = k_.CarriedTotals;
+    return rows;
+}
+
+void ScoreSheet::PutTeamRows(const TeamRows& rows) {
+    cells_.BeginUpdate();
+    std::size_t i = 0;
+    for (int r = 1; r <= k_.TeamCount; ++r)
+        for (int c = NumberCol; c <= k_.RatingCol && i < rows.cells.size(); ++c)
+            cells_.SetCell(c, r, rows.cells[i++]);
+    cells_.EndUpdate();
+    k_.CarriedTotals = rows.carried;
+}
+
 void ScoreSheet::SetUp() {
     SetColumns();
     k_.QuestionWeights.assign(k_.QuestionCount, 0);
@@ -52,7 +72,7 @@ void ScoreSheet::SetUp() {
 
     cells_.BeginUpdate();
     cells_.SetRowCount(k_.TeamCount + 1);
-    cells_.SetColCount(k_.QuestionCount + 6);
+    cells_.SetColCount(k_.RatingCol + 1);
     cells_.SetCell(PlaceCol, 0, QStringLiteral(" M"));
     cells_.SetCell(NumberCol, 0, QStringLiteral(" №"));
     cells_.SetCell(NameCol, 0, QStringLiteral("Команды:"));

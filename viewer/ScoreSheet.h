@@ -1,5 +1,5 @@
 // The results table as a score sheet, without any window: its columns and layout, the question
-// weights, the teams' sums and the order of places, over the grid's cells and a ProKernel.
+// weights, the teams' sums and the order of places, over the grid's cells and a TProKernel.
 #pragma once
 
 #include "ProKernel.h"
@@ -14,7 +14,7 @@ class StringGridModel;
 class ScoreSheet {
 public:
     // The fixed columns. The question columns follow them, then the in-tour, total and rating
-    // columns, whose indices ProKernel holds.
+    // columns, whose indices the kernel holds.
     static constexpr int PlaceCol = 0;
     static constexpr int NumberCol = 1;
     static constexpr int NameCol = 2;
@@ -40,6 +40,14 @@ public:
     void SetUp();
     // Columns 1 to the rating column of every team row emptied.
     void ClearTeamRows();
+    // Columns 1 to the rating column of every team row, and the totals carried into the tour:
+    // what a new layout for the same counts puts back.
+    struct TeamRows {
+        std::vector<QString> cells; // row by row
+        std::vector<qint32> carried;
+    };
+    TeamRows TakeTeamRows() const;
+    void PutTeamRows(const TeamRows& rows);
     // The grid's font size in points for `questions`: 18 - questions / 2, halves to the even
     // size; 1 point where that gives none.
     static int FontPoints(int questions);

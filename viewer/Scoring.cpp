@@ -19,8 +19,8 @@ void TFrmMain::Image1Click() {
             return;
         ComputeQuestionWeights();
         ComputeTeamSums();
-        if (VisualSorted)
-            RankTeams(SortedOnPoints);
+        if (settings_.VisualSorted)
+            RankTeams(settings_.SortedOnPoints);
         // Published before the autosave, whose failure does not undo the count.
         PublishStandings(true);
         AutoSaveTournament();

@@ -5,6 +5,7 @@
 #include "Application.h"
 #include "CodePage.h"
 #include "GridEditing.h"
+#include "ProgramFolder.h"
 #include "ScoreSheet.h"
 #include "StringGridModel.h"
 #include "TextFile.h"
@@ -77,10 +78,9 @@ void setCaptions(TFrmMain* w, const TourData& tour) {
 }
 
 // The team's name, number and sums into row r; marks are the caller's business.
-void putTeam(StringGridModel& cells, int r, const TourTeam& t) {
-    const TProKernel& k = ProKernel;
-    cells.SetCell(2, r, t.Name);
-    cells.SetCell(1, r, t.Number);
+void putTeam(StringGridModel& cells, const TProKernel& k, int r, const TourTeam& t) {
+    cells.SetCell(ScoreSheet::NameCol, r, t.Name);
+    cells.SetCell(ScoreSheet::NumberCol, r, t.Number);
     cells.SetCell(k.InTourCol, r, t.Amount);
     cells.SetCell(k.TotalCol, r, t.AllAmount);
     cells.SetCell(k.RatingCol, r, t.Rating);
@@ -124,7 +124,7 @@ bool readTour(const QString& path, TourFormat::ReadPart part, TourData& tour) {
 // The whole table from a file that has been read.
 void putWholeTour(TFrmMain* w, const TourData& tour) {
     setCaptions(w, tour);
-    TProKernel& k = ProKernel;
+    TProKernel& k = w->Kernel();
     k.TeamCount = tour.TeamCount;
     k.QuestionCount = tour.QuestionCount;
     StringGridModel& cells = w->Cells();
@@ -133,11 +133,11 @@ void putWholeTour(TFrmMain* w, const TourData& tour) {
     const QString mark = QStringLiteral("X");
     for (int r = 1; r <= k.TeamCount; ++r) {
         const TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
-        cells.SetCell(0, r, QString::number(r));
-        putTeam(cells, r, t);
+        cells.SetCell(ScoreSheet::PlaceCol, r, QString::number(r));
+        putTeam(cells, k, r, t);
         for (int q = 1; q <= k.QuestionCount; ++q)
             if (t.Marks[static_cast<std::size_t>(q - 1)])
-                cells.SetCell(q + 2, r, mark);
+                cells.SetCell(ScoreSheet::FirstQuestionCol + q - 1, r, mark);
         // What the stored total held before this tour, so that computing again gives it back.
         k.CarriedTotals[static_cast<std::size_t>(r - 1)] = TourFormat::CarriedTotalOfStoredTour(t);
     }
@@ -181,7 +181,7 @@ void RowsFromRecovery(TourData& tour) {
 }
 
 TourData TournamentData(const TFrmMain& window) {
-    const TProKernel& k = ProKernel;
+    const TProKernel& k = window.Kernel();
     const StringGridModel& cells = window.Cells();
     TourData tour;
     tour.Name = window.Label1->text();
@@ -192,14 +192,15 @@ TourData TournamentData(const TFrmMain& window) {
     tour.Teams.resize(k.TeamCount);
     for (int r = 1; r <= k.TeamCount; ++r) {
         TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
-        t.Name = cells.Cell(2, r);
-        t.Number = cells.Cell(1, r);
+        t.Name = cells.Cell(ScoreSheet::NameCol, r);
+        t.Number = cells.Cell(ScoreSheet::NumberCol, r);
         t.Amount = cells.Cell(k.InTourCol, r);
         t.AllAmount = cells.Cell(k.TotalCol, r);
         t.Rating = cells.Cell(k.RatingCol, r);
         t.Marks.resize(k.QuestionCount);
         for (int q = 1; q <= k.QuestionCount; ++q)
-            t.Marks[static_cast<std::size_t>(q - 1)] = !cells.Cell(q + 2, r).isEmpty();
+            t.Marks[static_cast<std::size_t>(q - 1)] =
+                !cells.Cell(ScoreSheet::FirstQuestionCol + q - 1, r).isEmpty();
     }
     return tour;
 }
@@ -223,18 +224,18 @@ bool TFrmMain::ContinueTournamentFile(const QString& path) {
         return false;
     setCaptions(this, tour);
 
-    TProKernel& k = ProKernel;
+    TProKernel& k = kernel_;
     StringGridModel& cells = Cells();
     cells.BeginUpdate();
     Sheet().SetTeamCount(tour.TeamCount); // added rows get their place numbers
     const QString zero = QStringLiteral("0");
     for (int r = 1; r <= k.TeamCount; ++r) {
         const TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
-        putTeam(cells, r, t);
+        putTeam(cells, k, r, t);
         // The new tour has no marks yet, in added rows too, so its count and rating are 0; the
         // total stays. A save before the next count then stores the total with an in-tour count
         // of 0, and Load carries the whole total on (total - in-tour).
-        for (int c = 3; c <= k.QuestionCount + 2; ++c)
+        for (int c = ScoreSheet::FirstQuestionCol; c < k.InTourCol; ++c)
             cells.SetCell(c, r, QString());
         cells.SetCell(k.InTourCol, r, zero);
         cells.SetCell(k.RatingCol, r, zero);
@@ -253,9 +254,9 @@ void TFrmMain::AutoSaveTournament() {
 bool TFrmMain::TeamNamesFitFile(TourFormat::NameUse use) {
     // Checked as they would be stored.
     std::vector<QByteArray> names;
-    names.reserve(ProKernel.TeamCount);
-    for (int r = 1; r <= ProKernel.TeamCount; ++r)
-        names.push_back(CodePage::Encode(Cells().Cell(2, r)));
+    names.reserve(kernel_.TeamCount);
+    for (int r = 1; r <= kernel_.TeamCount; ++r)
+        names.push_back(CodePage::Encode(Cells().Cell(ScoreSheet::NameCol, r)));
     const auto problems = TourFormat::CheckTeamNames(names, use);
     if (problems.empty())
         return true;

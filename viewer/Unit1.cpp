@@ -6,7 +6,9 @@
 #include "ScoreSheet.h"
 #include "Standings.h"
 #include "StringGridModel.h"
+#include "Unit2.h"
 #include "UnitHall.h"
+#include "Version.h"
 #include "ViewerSettings.h"
 #include "Widgets.h"
 #include "WindowPlace.h"
@@ -89,10 +91,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent, MainWindowFlags(true))
     savedRevision_ = coveredRevision_ = Cells().Revision();
 }
 
-TFrmMain::~TFrmMain() {
-    ProKernel.QuestionWeights = {};
-    ProKernel.CarriedTotals = {};
-}
+TFrmMain::~TFrmMain() = default;
 
 void TFrmMain::CreateControls() {
     auto* client = new QWidget(this);
@@ -122,7 +121,7 @@ void TFrmMain::CreateControls() {
     gridFont.setPointSize(8);
     SGd->setFont(gridFont);
     SetPaletteColor(SGd, QPalette::Text, Qt::black);
-    sheet_ = std::make_unique<ScoreSheet>(*SGd->Cells(), ProKernel);
+    sheet_ = std::make_unique<ScoreSheet>(*SGd->Cells(), kernel_);
 
     GBxTimer = new QGroupBox(QStringLiteral("Время"), client);
     GBxTimer->setObjectName(QStringLiteral("GBxTimer"));
@@ -245,12 +244,18 @@ void TFrmMain::FormCreate() {
 }
 
 void TFrmMain::InitMainWindow() {
-    setWindowTitle(QStringLiteral("Tablivo ver. 0.4.3"));
+    setWindowTitle(QStringLiteral("Tablivo ver. ") + QLatin1StringView(Version::TablivoShown));
     ReadViewerSettings();
     SetUpTable();
-    SetPaletteColor(this, QPalette::Window, ColorFromValue(FormColor));
+    ShowFormColor();
+}
+
+void TFrmMain::ShowFormColor() {
+    const QColor color = ColorFromValue(settings_.FormColor);
+    SetPaletteColor(this, QPalette::WindowText, color);
+    SetPaletteColor(this, QPalette::Window, color);
     if (FrmHall)
-        FrmHall->FollowFormColor();
+        FrmHall->FollowFormColor(settings_.FormColor);
 }
 
 void TFrmMain::ReadViewerSettings() {
@@ -261,6 +266,11 @@ void TFrmMain::ReadViewerSettings() {
         // The program still starts, on its defaults, with the table laid out.
         Application::ShowError(e.message());
     }
+    UseSettings(settings);
+}
+
+void TFrmMain::UseSettings(const ViewerSettings& settings) {
+    settings_ = settings;
     Label1->setText(settings.NameTournament);
     Label2->setText(settings.Complementary);
     Label3->setText(settings.Link);
@@ -268,13 +278,55 @@ void TFrmMain::ReadViewerSettings() {
     Label2->adjustSize();
     Label3->adjustSize();
     // Counts keep their low 8 bits, as counts read from a tournament file do.
-    ProKernel.TeamCount = static_cast<quint8>(settings.ComAmount);
-    ProKernel.QuestionCount = static_cast<quint8>(settings.AmountQ);
-    FormColor = settings.FormColor;
-    SortedOnPoints = settings.SortedOnPoints;
-    VisualSorted = settings.VisualSorted;
-    ProKernel.FirstQuestionNumber = settings.NumFirstQ;
-    SetPaletteColor(this, QPalette::WindowText, ColorFromValue(FormColor));
+    kernel_.TeamCount = static_cast<quint8>(settings.ComAmount);
+    kernel_.QuestionCount = static_cast<quint8>(settings.AmountQ);
+    kernel_.FirstQuestionNumber = settings.NumFirstQ;
+}
+
+ViewerSettings TFrmMain::SettingsInForce() const {
+    ViewerSettings s = settings_;
+    s.ComAmount = kernel_.TeamCount;
+    s.AmountQ = kernel_.QuestionCount;
+    s.NumFirstQ = kernel_.FirstQuestionNumber;
+    s.NameTournament = Label1->text();
+    s.Complementary = Label2->text();
+    s.Link = Label3->text();
+    return s;
+}
+
+bool TFrmMain::TakeSettings(const ViewerSettings& chosen) {
+    // With the same counts the team rows outlive the new layout; another count lays the table
+    // out afresh, so a table that holds anything is not lost without a question.
+    const bool sameCounts =
+        chosen.ComAmount == kernel_.TeamCount && chosen.AmountQ == kernel_.QuestionCount;
+    if (!sameCounts && TableHoldsAnything() &&
+        !Application::Ask(QStringLiteral("Изменилось количество команд или вопросов. Таблица "
+                                         "будет построена заново, и всё, что в ней набрано, "
+                                         "пропадёт.\n\nСохранить настройки?"),
+                          QStringLiteral("Настройки"))) {
+        return false;
+    }
+    chosen.Write();
+    const ScoreSheet::TeamRows kept = sameCounts ? Sheet().TakeTeamRows() : ScoreSheet::TeamRows();
+    const bool unchanged = !TableChanged();
+    UseSettings(chosen.AsStored());
+    SetUpTable();
+    ShowFormColor();
+    if (AboutBox)
+        SetPaletteColor(AboutBox, QPalette::Window, ColorFromValue(settings_.FormColor));
+    if (sameCounts)
+        Sheet().PutTeamRows(kept);
+    if (unchanged) // laid out again, but what it holds is still what was saved
+        TableCovered(true);
+    return true;
+}
+
+void TFrmMain::SettingsWindowLeft() {
+    raise();
+    activateWindow();
+    setFocus();
+    // Typing goes on in the table's current cell.
+    SGd->setFocus(Qt::ActiveWindowFocusReason);
 }
 
 void TFrmMain::SetUpTable() {
@@ -282,7 +334,7 @@ void TFrmMain::SetUpTable() {
     cells.BeginUpdate();
     Sheet().SetUp();
     QFont f = SGd->font();
-    f.setPointSize(ScoreSheet::FontPoints(ProKernel.QuestionCount));
+    f.setPointSize(ScoreSheet::FontPoints(kernel_.QuestionCount));
     SGd->setFont(f);
     ApplyColumnWidths();
     cells.SetHeaderToolTips({}); // they describe the questions of the last count

@@ -2,6 +2,8 @@
 #pragma once
 
 #include "ProKernel.h"
+#include "UnitTuning.h"
+#include "ViewerSettings.h"
 
 #include <QMainWindow>
 #include <QRect>
@@ -31,7 +33,7 @@ namespace TourFormat {
 enum class NameUse;
 }
 
-class TFrmMain : public QMainWindow {
+class TFrmMain : public QMainWindow, public SettingsOwner {
     Q_OBJECT
     Q_PROPERTY(bool AlphaBlend READ AlphaBlend WRITE SetAlphaBlend)
     Q_PROPERTY(int AlphaBlendValue READ AlphaBlendValue WRITE SetAlphaBlendValue)
@@ -83,8 +85,22 @@ public:
 
     // The grid's cells, by column and row.
     StringGridModel& Cells() const;
-    // The table's scoring and layout over those cells and ProKernel.
+    // The table's geometry and scoring arrays.
+    TProKernel& Kernel() { return kernel_; }
+    const TProKernel& Kernel() const { return kernel_; }
+    // The table's scoring and layout over those cells and the kernel.
     ScoreSheet& Sheet() const;
+    // The settings as last read or saved; their counts, first question number and headings
+    // have been the table's since, which SettingsInForce() gives.
+    const ViewerSettings& Settings() const { return settings_; }
+
+    // For the settings window, which edits a copy of the values in force and hands it back.
+    ViewerSettings SettingsInForce() const override;
+    bool TakeSettings(const ViewerSettings& chosen) override;
+    void SettingsWindowLeft() override;
+    // Puts settings in force as they are, writing nothing: headings, counts (the table is laid
+    // out for them by SetUpTable), first question number, orderings, colour.
+    void UseSettings(const ViewerSettings& settings);
 
     // Start-up and results table.
     void InitMainWindow();
@@ -173,6 +189,7 @@ protected:
 
 private:
     void FitGridToWindow();
+    void ShowFormColor();
     void CreateControls();
     void CreateMenu();
     void CreateShortcuts();
@@ -186,6 +203,8 @@ private:
     void RemoveRecoveryFile();
     void FinishRecoveryWrites();
 
+    TProKernel kernel_;
+    ViewerSettings settings_;
     std::unique_ptr<ScoreSheet> sheet_;
     std::unique_ptr<QThreadPool> recoveryWriter_; // one thread: writes land in order
     quint64 savedRevision_ = 0;   // the cells' revision when last saved or read from a file

@@ -2,8 +2,7 @@
 #include "Unit2.h"
 
 #include "Application.h"
-#include "Unit1.h"
-#include "UnitTuning.h"
+#include "Version.h"
 #include "Widgets.h"
 
 #include <QFrame>
@@ -91,29 +90,47 @@ TAboutBox::TAboutBox(QWidget* parent) : QWidget(parent, Qt::Tool) {
 void TAboutBox::FormCreate() {
     Application::Run([this] {
         FadeLevel = 0;
-        Ver->setText(QStringLiteral("Ver. 0.4.3"));
+        Ver->setText(QStringLiteral("Ver. ") + QLatin1StringView(Version::TablivoShown));
         Ver->adjustSize();
         Tm->setInterval(100);
         Tm->start();
     });
 }
 
+namespace {
+
+// What the splash fades in: the window it belongs to and that window's own windows, those of
+// them that fade (they have the AlphaBlend properties).
+QList<QWidget*> fadedWindows(const QWidget* splash) {
+    QList<QWidget*> out;
+    QWidget* owner = splash->parentWidget();
+    if (!owner)
+        return out;
+    const auto fades = [](const QWidget* w) {
+        return w->metaObject()->indexOfProperty("AlphaBlendValue") >= 0;
+    };
+    if (fades(owner))
+        out.append(owner);
+    for (QWidget* w : owner->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w != splash && w->isWindow() && fades(w))
+            out.append(w);
+    return out;
+}
+
+} // namespace
+
 void TAboutBox::TmTimer() {
     Application::Run([this] {
         if (FadeLevel < 230) {
             FadeLevel = static_cast<quint8>(FadeLevel + 20);
-            if (FrmMain)
-                FrmMain->SetAlphaBlendValue(FadeLevel);
-            if (FrmTuning)
-                FrmTuning->SetAlphaBlendValue(FadeLevel);
+            for (QWidget* w : fadedWindows(this))
+                w->setProperty("AlphaBlendValue", int(FadeLevel));
             return;
         }
         Tm->stop();
         hide();
-        if (FrmMain)
-            FrmMain->SetAlphaBlend(false);
-        if (FrmTuning)
-            FrmTuning->SetAlphaBlend(false);
+        for (QWidget* w : fadedWindows(this))
+            w->setProperty("AlphaBlend", false);
     });
 }
 

@@ -3,7 +3,6 @@
 #include "UnitHall.h"
 
 #include "Application.h"
-#include "ProKernel.h"
 #include "Widgets.h"
 
 #include <QAbstractTableModel>
@@ -281,7 +280,6 @@ TFrmHall::TFrmHall(QWidget* parent) : QWidget(parent, Qt::Window) {
     // Left open on the projector, it must not keep the program running once the main window
     // has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
-    FollowFormColor();
 
     Label1 = hallLabel(this, "Label1", Qt::AlignCenter);
     Label2 = hallLabel(this, "Label2", Qt::AlignCenter);
@@ -349,8 +347,8 @@ QAction* TFrmHall::AddAction(const char* name, const QString& caption,
     return a;
 }
 
-void TFrmHall::FollowFormColor() {
-    SetPaletteColor(this, QPalette::Window, ColorFromValue(FormColor));
+void TFrmHall::FollowFormColor(qint32 color) {
+    SetPaletteColor(this, QPalette::Window, ColorFromValue(color));
 }
 
 void TFrmHall::ShowStandings(const Standings& s) {
@@ -367,7 +365,6 @@ void TFrmHall::ShowStandings(const Standings& s) {
     widestTake_ = takes_->WidestNumber();
     page_ = 0;
     stripPage_ = 0;
-    FollowFormColor();
     Fit();
     RunTimer();
 }

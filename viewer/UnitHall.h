@@ -50,8 +50,8 @@ public:
     void ShowStandings(const Standings& standings);
     // Full screen on a screen other than the main window's when there is one, else a window.
     void Open();
-    // The window colour follows the settings' FormColor.
-    void FollowFormColor();
+    // The window colour follows the settings' FormColor, which the main window hands on.
+    void FollowFormColor(qint32 color);
 
     int Page() const { return page_ + 1; }
     int PageCount() const { return pageCount_; }

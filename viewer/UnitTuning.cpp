@@ -2,11 +2,6 @@
 #include "UnitTuning.h"
 
 #include "Application.h"
-#include "ScoreSheet.h"
-#include "StringGridModel.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "ViewerSettings.h"
 #include "Widgets.h"
 
 #include <QCloseEvent>
@@ -78,37 +73,6 @@ bool parseWholeNumber(const QString& text, qint32& out) {
     return ok;
 }
 
-// Columns 1 to the rating column of every team row, and the totals carried into the tour.
-struct TeamRows {
-    std::vector<QString> cells; // row by row
-    std::vector<qint32> carried;
-};
-
-TeamRows takeTeamRows() {
-    const TProKernel& k = ProKernel;
-    const StringGridModel& cells = FrmMain->Cells();
-    TeamRows rows;
-    rows.cells.reserve(std::size_t(k.TeamCount) * k.RatingCol);
-    for (int r = 1; r <= k.TeamCount; ++r)
-        for (int c = 1; c <= k.RatingCol; ++c)
-            rows.cells.push_back(cells.Cell(c, r));
-    rows.carried = k.CarriedTotals;
-    return rows;
-}
-
-// Into a table laid out again for the same counts.
-void putTeamRows(const TeamRows& rows) {
-    TProKernel& k = ProKernel;
-    StringGridModel& cells = FrmMain->Cells();
-    cells.BeginUpdate();
-    std::size_t i = 0;
-    for (int r = 1; r <= k.TeamCount; ++r)
-        for (int c = 1; c <= k.RatingCol && i < rows.cells.size(); ++c)
-            cells.SetCell(c, r, rows.cells[i++]);
-    cells.EndUpdate();
-    k.CarriedTotals = rows.carried;
-}
-
 } // namespace
 
 TFrmTuning::TFrmTuning(QWidget* parent)
@@ -125,6 +89,8 @@ TFrmTuning::TFrmTuning(QWidget* parent)
     p.setColor(QPalette::Window, ColorFromValue(DesignColor));
     p.setColor(QPalette::Base, ColorFromValue(DesignColor));
     setPalette(p);
+    // The window that opens it answers for the settings.
+    owner_ = dynamic_cast<SettingsOwner*>(parent);
     CreateControls();
     SetAlphaBlendValue(0);
     SetAlphaBlend(true);
@@ -249,49 +215,57 @@ void TFrmTuning::closeEvent(QCloseEvent* event) {
 
 void TFrmTuning::FormCreate() {
     Application::Run([this] {
+        shown_ = owner_ ? owner_->SettingsInForce() : ViewerSettings();
+        chosenColor_ = shown_.FormColor;
         // The box shows the number in use, so a save keeps it unless the operator changes it.
-        const QString first = QString::number(ProKernel.FirstQuestionNumber);
+        const QString first = QString::number(shown_.NumFirstQ);
         CBxNumQ->addItem(first);
         CBxNumQ->lineEdit()->setMaxLength(std::max(3, static_cast<int>(first.size())));
-        ShowValuesInForce();
+        ShowValues(shown_);
     });
 }
 
 void TFrmTuning::ShowValuesInForce() {
+    if (owner_)
+        ShowValues(owner_->SettingsInForce());
+}
+
+void TFrmTuning::ShowValues(const ViewerSettings& inForce) {
+    shown_ = inForce;
     // Counts from a file or a hand-edited settings file show clamped to the arrows' ranges.
-    UpDownKolCom->SetPosition(ProKernel.TeamCount);
-    UpDown->SetPosition(ProKernel.QuestionCount);
+    UpDownKolCom->SetPosition(inForce.ComAmount);
+    UpDown->SetPosition(inForce.AmountQ);
     shownTeams_ = UpDownKolCom->Position();
     shownQuestions_ = UpDown->Position();
-    LENameTour->setText(FrmMain->Label1->text());
-    LEDopInf->setText(FrmMain->Label2->text());
-    LELink->setText(FrmMain->Label3->text());
-    const QString first = QString::number(ProKernel.FirstQuestionNumber);
+    LENameTour->setText(inForce.NameTournament);
+    LEDopInf->setText(inForce.Complementary);
+    LELink->setText(inForce.Link);
+    const QString first = QString::number(inForce.NumFirstQ);
     const int listed = CBxNumQ->findText(first);
     if (listed >= 0)
         CBxNumQ->setCurrentIndex(listed);
     else
         CBxNumQ->setEditText(first);
-    ColorDlg->setCurrentColor(ColorFromValue(FormColor));
-    (SortedOnPoints ? RBQ : RBRat)->setChecked(true);
-    (VisualSorted ? RBInPosition : RBInNomber)->setChecked(true);
+    ColorDlg->setCurrentColor(ColorFromValue(chosenColor_));
+    (inForce.SortedOnPoints ? RBQ : RBRat)->setChecked(true);
+    (inForce.VisualSorted ? RBInPosition : RBInNomber)->setChecked(true);
 }
 
 void TFrmTuning::SpBColorClick() {
     Application::Run([this] {
-        ColorDlg->setCurrentColor(ColorFromValue(FormColor));
+        ColorDlg->setCurrentColor(ColorFromValue(chosenColor_));
         if (ColorDlg->exec() == QDialog::Accepted)
-            FormColor = ValueFromColor(ColorDlg->selectedColor());
+            chosenColor_ = ValueFromColor(ColorDlg->selectedColor());
         else
-            ColorDlg->setCurrentColor(ColorFromValue(FormColor));
+            ColorDlg->setCurrentColor(ColorFromValue(chosenColor_));
     });
 }
 
 void TFrmTuning::SBSaveExitClick() {
     Application::Run([this] {
-        // FormColor is the dialog's colour as a signed value, so negative values are refused.
+        // The colour is the dialog's colour as a signed value, so negative values are refused.
         const qint64 fontColor = ValueFromColor(palette().color(QPalette::WindowText));
-        if (qint64(FormColor) <= fontColor + 1000) {
+        if (qint64(chosenColor_) <= fontColor + 1000) {
             Application::ShowMessage(
                 QStringLiteral("Выбранный Вами цвет формы совпадает, или приближается до "
                                "смешения с цветом текста"),
@@ -307,59 +281,32 @@ void TFrmTuning::SBSaveExitClick() {
             return;
         }
 
-        TProKernel& k = ProKernel;
+        ViewerSettings chosen = shown_;
         // Counts the operator left alone stay as the table has them, also where they lie
         // outside the arrows' ranges (a file read since), so that only a real change of a count
         // lays the table out afresh.
-        const quint8 teams = UpDownKolCom->Position() == shownTeams_
-                                 ? k.TeamCount
-                                 : static_cast<quint8>(UpDownKolCom->Position());
-        const quint8 questions = UpDown->Position() == shownQuestions_
-                                     ? k.QuestionCount
-                                     : static_cast<quint8>(UpDown->Position());
-        // With the same counts the team rows outlive the new layout; another count lays the
-        // table out afresh, so a table that holds anything is not lost without a question.
-        const bool sameCounts = teams == k.TeamCount && questions == k.QuestionCount;
-        if (!sameCounts && FrmMain->TableHoldsAnything() &&
-            !Application::Ask(QStringLiteral("Изменилось количество команд или вопросов. Таблица "
-                                             "будет построена заново, и всё, что в ней набрано, "
-                                             "пропадёт.\n\nСохранить настройки?"),
-                              QStringLiteral("Настройки"))) {
-            return;
+        if (UpDownKolCom->Position() != shownTeams_)
+            chosen.ComAmount = static_cast<quint8>(UpDownKolCom->Position());
+        if (UpDown->Position() != shownQuestions_)
+            chosen.AmountQ = static_cast<quint8>(UpDown->Position());
+        chosen.NameTournament = LENameTour->text();
+        chosen.Complementary = LEDopInf->text();
+        chosen.Link = LELink->text();
+        chosen.SortedOnPoints = RBQ->isChecked();
+        chosen.VisualSorted = RBInPosition->isChecked();
+        chosen.NumFirstQ = firstQuestion;
+        chosen.FormColor = chosenColor_;
+        if (owner_) {
+            if (!owner_->TakeSettings(chosen))
+                return;
+        } else {
+            chosen.Write();
         }
-        const TeamRows kept = sameCounts ? takeTeamRows() : TeamRows();
-        const bool unchanged = !FrmMain->TableChanged();
-
-        ViewerSettings settings;
-        settings.ComAmount = teams;
-        settings.NameTournament = LENameTour->text();
-        settings.Complementary = LEDopInf->text();
-        settings.Link = LELink->text();
-        settings.FormColor = FormColor;
-        settings.AmountQ = questions;
-        settings.SortedOnPoints = RBQ->isChecked();
-        settings.VisualSorted = RBInPosition->isChecked();
-        settings.NumFirstQ = firstQuestion;
-        settings.Write();
-
-        FrmMain->Sheet().SetCounts(teams, questions);
-
-        FrmMain->Label1->setText(LENameTour->text());
-        FrmMain->Label2->setText(LEDopInf->text());
-        FrmMain->Label3->setText(LELink->text());
-        const QColor color = ColorFromValue(FormColor);
-        SetPaletteColor(FrmMain, QPalette::Window, color);
+        const QColor color = ColorFromValue(chosen.FormColor);
         QPalette own = palette();
         own.setColor(QPalette::Window, color);
         own.setColor(QPalette::Base, color);
         setPalette(own);
-        SetPaletteColor(AboutBox, QPalette::Window, color);
-
-        FrmMain->InitMainWindow();
-        if (sameCounts)
-            putTeamRows(kept);
-        if (unchanged) // laid out again, but what it holds is still what was saved
-            FrmMain->TableCovered(true);
         ReturnToMainWindow();
     });
 }
@@ -369,11 +316,10 @@ void TFrmTuning::SpBVithoutSavingClick() {
 }
 
 void TFrmTuning::ReturnToMainWindow() {
-    FrmMain->show();
+    // The window it was opened from is shown before this one goes, so one is always up.
+    if (QWidget* opener = parentWidget())
+        opener->show();
     hide();
-    FrmMain->raise();
-    FrmMain->activateWindow();
-    FrmMain->setFocus();
-    // Typing goes on in the table's current cell.
-    FrmMain->SGd->setFocus(Qt::ActiveWindowFocusReason);
+    if (owner_)
+        owner_->SettingsWindowLeft();
 }

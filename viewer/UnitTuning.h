@@ -1,6 +1,8 @@
 // The settings window: tournament texts, counts, ordering and window colour.
 #pragma once
 
+#include "ViewerSettings.h"
+
 #include <QWidget>
 
 class QColorDialog;
@@ -11,6 +13,20 @@ class QLineEdit;
 class QPushButton;
 class QRadioButton;
 class TUpDown;
+
+// What the settings window edits and hands back: the window that opens it (its parent).
+class SettingsOwner {
+public:
+    virtual ~SettingsOwner() = default;
+    // The values in force: the table's counts and first question number, the headings, the
+    // colour and the orderings.
+    virtual ViewerSettings SettingsInForce() const = 0;
+    // Writes and applies values the operator saved; false when the operator then declined
+    // (the settings window stays open). Raises what the write raises.
+    virtual bool TakeSettings(const ViewerSettings& chosen) = 0;
+    // The settings window has been left: the owner takes the focus back.
+    virtual void SettingsWindowLeft() = 0;
+};
 
 class TFrmTuning : public QWidget {
     Q_OBJECT
@@ -48,8 +64,11 @@ public:
     void SetAlphaBlend(bool on);
     void SetAlphaBlendValue(int value);
 
-    // Fills the controls from the values in force and the table's counts, as each opening does.
+    // Fills the controls from the owner's values in force, as each opening does.
     void ShowValuesInForce();
+    // Every value but the colour, which stays as chosen (ChosenColor).
+    void ShowValues(const ViewerSettings& inForce);
+    qint32 ChosenColor() const { return chosenColor_; }
 
 public slots:
     void FormCreate();
@@ -65,6 +84,12 @@ private:
     void CreateControls();
     void ReturnToMainWindow();
 
+    SettingsOwner* owner_ = nullptr;
+    // The values last shown, which a save starts from.
+    ViewerSettings shown_;
+    // The colour as the dialog holds it: from the settings at first, then each confirmed
+    // choice, kept over reopenings until a save applies it.
+    qint32 chosenColor_ = DesignColor;
     bool alphaBlend_ = true;
     int alphaBlendValue_ = 0;
     // The arrows' positions when the window was filled: left there, a count is not changed.

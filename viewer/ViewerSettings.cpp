@@ -1,7 +1,8 @@
 // Reading and writing Tablivo.ini through its table of keys.
 #include "ViewerSettings.h"
 
-#include "ProKernel.h"
+#include "CodePage.h"
+#include "ProgramFolder.h"
 
 namespace {
 
@@ -24,6 +25,15 @@ ViewerSettings ViewerSettings::Read() {
 ViewerSettings ViewerSettings::Read(const IniFile& ini) {
     ViewerSettings s;
     SettingsTable::Read(ini, kSection, ViewerSettingKeys, s);
+    return s;
+}
+
+ViewerSettings ViewerSettings::AsStored() const {
+    ViewerSettings s = *this;
+    for (QString* text : {&s.NameTournament, &s.Complementary, &s.Link}) {
+        text->replace(u'\r', u' ').replace(u'\n', u' ');
+        *text = IniFile::CleanValue(CodePage::Decode(CodePage::Encode(*text))).toString();
+    }
     return s;
 }
 

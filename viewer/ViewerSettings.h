@@ -1,5 +1,5 @@
 // The viewer's settings file, Tablivo.ini beside the executable: its nine keys in one table,
-// read at start and after each save of the settings window, written only by that save.
+// read at start, written only by the settings window's save, whose values then take effect.
 #pragma once
 
 #include "SettingsTable.h"
@@ -34,6 +34,9 @@ struct ViewerSettings {
     // Writes the nine keys into section "Main", other lines kept. Raises EIniFileException
     // naming the file when it cannot be written.
     void Write() const;
+    // The values as reading them back from the file gives them: texts on one line, trimmed,
+    // without enclosing quotes, in the file's code page.
+    ViewerSettings AsStored() const;
 };
 
 inline constexpr std::array<SettingKey<ViewerSettings>, 9> ViewerSettingKeys{{

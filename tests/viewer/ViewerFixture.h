@@ -2,6 +2,7 @@
 #pragma once
 
 #include "CodePage.h"
+#include "ProgramFolder.h"
 #include "StringGridModel.h"
 #include "TestFiles.h"
 #include "TextFile.h"

@@ -190,7 +190,7 @@ void TestDamagedFiles::loadAsksBeforeReadingCutFile() {
              Describe(NoteBox(QStringLiteral("Хорошая новость"),
                               QStringLiteral("Чтение результатов произведено успешно"))));
     QCOMPARE(Row(3, 1, 5), (QStringList{"ERROR", "Кот учёный", "", "", ""}));
-    QCOMPARE(Cell(ProKernel.TotalCol, 4), QStringLiteral("ERROR"));
+    QCOMPARE(Cell(FrmMain->Kernel().TotalCol, 4), QStringLiteral("ERROR"));
 }
 
 QTEST_MAIN(TestDamagedFiles)

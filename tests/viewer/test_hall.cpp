@@ -70,7 +70,7 @@ QStringList TakesRow(int row) {
 QStringList HeaderTips() {
     const QAbstractItemModel* m = FrmMain->SGd->model();
     QStringList out;
-    for (int c = 2; c <= ProKernel.InTourCol; ++c)
+    for (int c = 2; c <= FrmMain->Kernel().InTourCol; ++c)
         out << m->index(0, c).data(Qt::ToolTipRole).toString();
     return out;
 }
@@ -278,7 +278,7 @@ void TestHall::tooltips() {
     QCOMPARE(HeaderTips(),
              (QStringList{"", "Взяли 3 из 6 (50%), вес 3", "Взяли 2 из 6 (33%), вес 4",
                           "Взяли 3 из 6 (50%), вес 3", "Взяли 3 из 6 (50%), вес 3", ""}));
-    QCOMPARE(ProKernel.QuestionWeights, (std::vector<quint8>{3, 4, 3, 3}));
+    QCOMPARE(FrmMain->Kernel().QuestionWeights, (std::vector<quint8>{3, 4, 3, 3}));
     // The header bar over the cells asks the same, so a pointer resting there shows it.
     QCOMPARE(FrmMain->SGd->model()->headerData(4, Qt::Horizontal, Qt::ToolTipRole).toString(),
              QStringLiteral("Взяли 2 из 6 (33%), вес 4"));

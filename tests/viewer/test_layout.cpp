@@ -55,11 +55,11 @@ void TestLayout::defaults() {
     QCOMPARE(w->Label3->text(), QStringLiteral("ERROR"));
     QCOMPARE(w->Cells().RowCount(), 41);
     QCOMPARE(w->Cells().ColCount(), 26);
-    QCOMPARE(ProKernel.InTourCol, 23);
-    QCOMPARE(ProKernel.TotalCol, 24);
-    QCOMPARE(ProKernel.RatingCol, 25);
-    QCOMPARE(ProKernel.QuestionWeights.size(), 20u);
-    QCOMPARE(ProKernel.CarriedTotals.size(), 40u);
+    QCOMPARE(FrmMain->Kernel().InTourCol, 23);
+    QCOMPARE(FrmMain->Kernel().TotalCol, 24);
+    QCOMPARE(FrmMain->Kernel().RatingCol, 25);
+    QCOMPARE(FrmMain->Kernel().QuestionWeights.size(), 20u);
+    QCOMPARE(FrmMain->Kernel().CarriedTotals.size(), 40u);
     QStringList header{QStringLiteral(" M"), QStringLiteral(" №"), QStringLiteral("Команды:")};
     for (int q = 1; q <= 20; ++q)
         header << QString::number(q);
@@ -74,9 +74,9 @@ void TestLayout::defaults() {
     QCOMPARE(w->SGd->font().pointSize(), 8);
     QCOMPARE(w->SGd->ColWidth(3), 28);
     QCOMPARE(w->palette().color(QPalette::Window), QColor(166, 202, 240));
-    QCOMPARE(FormColor, 15780518);
-    QVERIFY(SortedOnPoints);
-    QVERIFY(VisualSorted);
+    QCOMPARE(FrmMain->Settings().FormColor, 15780518);
+    QVERIFY(FrmMain->Settings().SortedOnPoints);
+    QVERIFY(FrmMain->Settings().VisualSorted);
     // A window of its own (not a tool window), so that it has a taskbar button and is
     // activated when shown, with a close button and no minimise or maximise button.
     QCOMPARE(w->windowType(), Qt::Window);
@@ -138,12 +138,12 @@ void TestLayout::settingsFile() {
     QFETCH(QString, name);
     WriteSettings(lines);
     auto w = NewMainWindow();
-    QCOMPARE(int(ProKernel.QuestionCount), questions);
+    QCOMPARE(int(FrmMain->Kernel().QuestionCount), questions);
     QCOMPARE(w->Cells().ColCount(), questions + 6);
-    QCOMPARE(int(ProKernel.TeamCount), teams);
+    QCOMPARE(int(FrmMain->Kernel().TeamCount), teams);
     QCOMPARE(w->Cells().RowCount(), teams + 1);
-    QCOMPARE(SortedOnPoints, onPoints);
-    QCOMPARE(FormColor, color);
+    QCOMPARE(FrmMain->Settings().SortedOnPoints, onPoints);
+    QCOMPARE(FrmMain->Settings().FormColor, color);
     QCOMPARE(w->palette().color(QPalette::Window), ColorFromValue(color));
     QCOMPARE(w->LblPosle->palette().color(QPalette::WindowText), ColorFromValue(color));
     QCOMPARE(w->Label1->palette().color(QPalette::WindowText), QColor(Qt::black));
@@ -226,7 +226,7 @@ void TestLayout::teamCounts() {
     WriteSettings({"[Main]", QStringLiteral("ComAmount=%1").arg(teams)});
     auto w = NewMainWindow();
     QCOMPARE(w->Cells().RowCount(), teams + 1);
-    QCOMPARE(ProKernel.CarriedTotals.size(), std::size_t(teams));
+    QCOMPARE(FrmMain->Kernel().CarriedTotals.size(), std::size_t(teams));
     for (int r = 1; r <= teams; ++r)
         QCOMPARE(Cell(0, r), QString::number(r));
     QCOMPARE(Cell(0, 0), QStringLiteral(" M"));
@@ -250,10 +250,10 @@ void TestLayout::questionCountsOutsideTheTable() {
     QFETCH(int, questions);
     WriteSettings({"[Main]", "AmountQ=" + value});
     auto w = NewMainWindow();
-    QCOMPARE(int(ProKernel.QuestionCount), questions);
+    QCOMPARE(int(FrmMain->Kernel().QuestionCount), questions);
     QCOMPARE(w->Cells().ColCount(), questions + 6);
-    QCOMPARE(int(ProKernel.RatingCol), questions + 5);
-    QCOMPARE(ProKernel.QuestionWeights.size(), std::size_t(questions));
+    QCOMPARE(int(FrmMain->Kernel().RatingCol), questions + 5);
+    QCOMPARE(FrmMain->Kernel().QuestionWeights.size(), std::size_t(questions));
     QCOMPARE(Cell(questions + 5, 0), QStringLiteral("Рейт.:"));
 }
 
@@ -262,7 +262,7 @@ void TestLayout::fewerQuestionsMoveSumColumns() {
     auto w = NewMainWindow();
     QCOMPARE(w->Cells().ColCount(), 30);
     SetCell(2, 1, QStringLiteral("Team"));
-    ProKernel.QuestionCount = 10;
+    FrmMain->Kernel().QuestionCount = 10;
     w->SetUpTable();
     QCOMPARE(w->Cells().ColCount(), 16);
     QCOMPARE(Row(0, 12, 15), (QStringList{"10", "В туре:", "Всего:", "Рейт.:"}));

@@ -85,7 +85,7 @@ void TestScoring::fourTeams() {
     ModalHelper modal;
     w->Image1Click();
     QVERIFY(modal.seen.empty());
-    QCOMPARE(ProKernel.QuestionWeights, (std::vector<quint8>{1, 1, 3}));
+    QCOMPARE(FrmMain->Kernel().QuestionWeights, (std::vector<quint8>{1, 1, 3}));
     for (int r = 1; r <= 4; ++r)
         QCOMPARE(Row(r, 1, 8), rows[r - 1]);
     QCOMPARE(Column0(4), (QStringList{"1", "2", "3", "4"}));
@@ -125,7 +125,7 @@ void TestScoring::anyTextIsAnAnswer() {
     auto w = NewMainWindow();
     FillRows({{"1", "Team 1", "", ""}, {"2", "Team 2", mark, mark}});
     w->Image1Click();
-    QCOMPARE(ProKernel.QuestionWeights, (std::vector<quint8>{1, 1}));
+    QCOMPARE(FrmMain->Kernel().QuestionWeights, (std::vector<quint8>{1, 1}));
     QCOMPARE(Row(1, 1, 7), (QStringList{"2", "Team 2", mark, mark, "2", "2", "2"}));
     QCOMPARE(Row(2, 1, 7), (QStringList{"1", "Team 1", "", "", "0", "0", "0"}));
 }
@@ -147,7 +147,7 @@ void TestScoring::oneTeam() {
     auto w = NewMainWindow();
     FillRows({{"9", "Solo", "+", "", "+"}});
     w->Image1Click();
-    QCOMPARE(ProKernel.QuestionWeights, (std::vector<quint8>{0, 1, 0}));
+    QCOMPARE(FrmMain->Kernel().QuestionWeights, (std::vector<quint8>{0, 1, 0}));
     QCOMPARE(Row(1, 0, 8), (QStringList{"1", "9", "Solo", "+", "", "+", "2", "2", "0"}));
 }
 
@@ -158,7 +158,7 @@ void TestScoring::refusedWithoutAName() {
     SetCell(2, 3, QString()); // a name missing in a row with marks
     SetCell(8, 2, QStringLiteral("typed"));
     TextFile::Replace(AutosavePath(), "earlier autosave");
-    ProKernel.QuestionWeights = {7, 7, 7};
+    FrmMain->Kernel().QuestionWeights = {7, 7, 7};
     std::vector<QStringList> before;
     for (int r = 0; r <= 4; ++r)
         before.push_back(Row(r, 0, 8));
@@ -170,7 +170,7 @@ void TestScoring::refusedWithoutAName() {
                               QStringLiteral("Таблица не заполнена, либо заполнена неверно"))));
     for (int r = 0; r <= 4; ++r)
         QCOMPARE(Row(r, 0, 8), before[std::size_t(r)]);
-    QCOMPARE(ProKernel.QuestionWeights, (std::vector<quint8>{7, 7, 7}));
+    QCOMPARE(FrmMain->Kernel().QuestionWeights, (std::vector<quint8>{7, 7, 7}));
     QCOMPARE(TextFile::ReadAll(AutosavePath()), QByteArray("earlier autosave"));
 }
 
@@ -294,7 +294,7 @@ void TestScoring::secondRunChangesNothing() {
 void TestScoring::rankingMatchesThreeStableSorts() {
     WriteSettings({"[Main]", "ComAmount=12", "AmountQ=4"});
     auto w = NewMainWindow();
-    const TProKernel& k = ProKernel;
+    const TProKernel& k = FrmMain->Kernel();
     QRandomGenerator g(5);
     for (int round = 0; round < 60; ++round) {
         const bool onPoints = round % 2 == 0;
@@ -304,7 +304,7 @@ void TestScoring::rankingMatchesThreeStableSorts() {
             SetCell(k.InTourCol, r, QString::number(g.bounded(3)));
             SetCell(k.RatingCol, r, QString::number(g.bounded(3)));
             SetCell(k.TotalCol, r, QString::number(g.bounded(3) - 1));
-            ProKernel.CarriedTotals[std::size_t(r - 1)] = r * 100;
+            FrmMain->Kernel().CarriedTotals[std::size_t(r - 1)] = r * 100;
         }
         std::vector<QStringList> start;
         for (int r = 1; r <= 12; ++r)
@@ -316,17 +316,17 @@ void TestScoring::rankingMatchesThreeStableSorts() {
         std::vector<QStringList> sorted;
         for (int r = 1; r <= 12; ++r)
             sorted.push_back(Row(r, 0, k.RatingCol));
-        const std::vector<qint32> sortedCarried = ProKernel.CarriedTotals;
+        const std::vector<qint32> sortedCarried = FrmMain->Kernel().CarriedTotals;
 
         for (int r = 1; r <= 12; ++r) {
             for (int c = 0; c <= k.RatingCol; ++c)
                 SetCell(c, r, start[std::size_t(r - 1)][c]);
-            ProKernel.CarriedTotals[std::size_t(r - 1)] = r * 100;
+            FrmMain->Kernel().CarriedTotals[std::size_t(r - 1)] = r * 100;
         }
         w->RankTeams(onPoints);
         for (int r = 1; r <= 12; ++r)
             QCOMPARE(Row(r, 0, k.RatingCol), sorted[std::size_t(r - 1)]);
-        QCOMPARE(ProKernel.CarriedTotals, sortedCarried);
+        QCOMPARE(FrmMain->Kernel().CarriedTotals, sortedCarried);
     }
 }
 
@@ -334,16 +334,16 @@ void TestScoring::swapMovesCarriedTotals() {
     WriteSettings({"[Main]", "ComAmount=3", "AmountQ=1"});
     auto w = NewMainWindow();
     FillRows({{"1", "A", "+"}, {"2", "B", ""}, {"3", "C", ""}});
-    ProKernel.CarriedTotals = {50, 0, 7};
+    FrmMain->Kernel().CarriedTotals = {50, 0, 7};
     w->SwapTeamRows(1, 3);
     QCOMPARE(Row(1, 0, 6), (QStringList{"1", "3", "C", "", "0", "0", "0"}));
     QCOMPARE(Row(3, 0, 6), (QStringList{"3", "1", "A", "+", "0", "0", "0"}));
-    QCOMPARE(ProKernel.CarriedTotals, (std::vector<qint32>{7, 0, 50}));
+    QCOMPARE(FrmMain->Kernel().CarriedTotals, (std::vector<qint32>{7, 0, 50}));
     w->Image1Click();
     // A, answering the only question, goes first and takes its own carried total along.
     QCOMPARE(Row(1, 1, 6), (QStringList{"1", "A", "+", "1", "51", "2"}));
     QCOMPARE(Row(2, 1, 6), (QStringList{"3", "C", "", "0", "7", "0"}));
-    QCOMPARE(ProKernel.CarriedTotals, (std::vector<qint32>{50, 7, 0}));
+    QCOMPARE(FrmMain->Kernel().CarriedTotals, (std::vector<qint32>{50, 7, 0}));
 }
 
 QTEST_MAIN(TestScoring)

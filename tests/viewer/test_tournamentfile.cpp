@@ -58,14 +58,14 @@ QStringList Header(int teams, int questions, const QString& name = QStringLitera
 // nothing.
 QStringList Snapshot(TFrmMain* w) {
     QStringList carried;
-    for (const qint32 t : ProKernel.CarriedTotals)
+    for (const qint32 t : FrmMain->Kernel().CarriedTotals)
         carried << QString::number(t);
     QStringList out{w->Label1->text(),
                     w->Label2->text(),
                     w->Label3->text(),
-                    QString::number(ProKernel.TeamCount),
-                    QString::number(ProKernel.QuestionCount),
-                    QString::number(ProKernel.RatingCol),
+                    QString::number(FrmMain->Kernel().TeamCount),
+                    QString::number(FrmMain->Kernel().QuestionCount),
+                    QString::number(FrmMain->Kernel().RatingCol),
                     carried.join(u' ')};
     for (int r = 0; r < w->Cells().RowCount(); ++r)
         out << Row(r, 0, w->Cells().ColCount() - 1).join(u'|');
@@ -75,14 +75,14 @@ QStringList Snapshot(TFrmMain* w) {
 // Team name -> total, whatever order the rows are in.
 QMap<QString, QString> Totals() {
     QMap<QString, QString> out;
-    for (int r = 1; r <= ProKernel.TeamCount; ++r)
-        out.insert(Cell(2, r), Cell(ProKernel.TotalCol, r));
+    for (int r = 1; r <= FrmMain->Kernel().TeamCount; ++r)
+        out.insert(Cell(2, r), Cell(FrmMain->Kernel().TotalCol, r));
     return out;
 }
 
 // The row of the team named `name`, 0 when there is none.
 int RowOf(const QString& name) {
-    for (int r = 1; r <= ProKernel.TeamCount; ++r)
+    for (int r = 1; r <= FrmMain->Kernel().TeamCount; ++r)
         if (Cell(2, r) == name)
             return r;
     return 0;
@@ -222,14 +222,14 @@ void TestTournamentFile::saveAndLoadRoundTrip() {
              DescribeAll({kSaveDlg, NoteBox(kGood, kSaved), kOpenDlg, NoteBox(kGood, kRead)}));
     QCOMPARE(w->Label1->text(), QStringLiteral("Кубок \"Осень\""));
     QCOMPARE(w->Label2->text(), QStringLiteral("ERROR"));
-    QCOMPARE(int(ProKernel.TeamCount), 4);
-    QCOMPARE(int(ProKernel.QuestionCount), 3);
+    QCOMPARE(int(FrmMain->Kernel().TeamCount), 4);
+    QCOMPARE(int(FrmMain->Kernel().QuestionCount), 3);
     QCOMPARE(w->Cells().ColCount(), 9);
     QStringList loaded;
     for (int r = 1; r <= 4; ++r)
         loaded << Row(r, 0, 8).join(u'|');
     QCOMPARE(loaded, saved);
-    QCOMPARE(ProKernel.QuestionWeights, (std::vector<quint8>{0, 0, 0}));
+    QCOMPARE(FrmMain->Kernel().QuestionWeights, (std::vector<quint8>{0, 0, 0}));
     // Both files hold the same table.
     QCOMPARE(TextFile::ReadAll(Path("round.tour")), TextFile::ReadAll(AutosavePath()));
 }
@@ -328,7 +328,7 @@ void TestTournamentFile::impossibleFilesAreRefusedUnread() {
     if (start) {
         QCOMPARE(DescribeAll(modal.seen),
                  DescribeAll({ErrorBox(QCoreApplication::applicationName(), message)}));
-        QCOMPARE(int(ProKernel.TeamCount), 40); // the defaults, not the file's 3
+        QCOMPARE(int(FrmMain->Kernel().TeamCount), 40); // the defaults, not the file's 3
         QCOMPARE(w->Cells().RowCount(), 41);
         return;
     }
@@ -384,7 +384,7 @@ void TestTournamentFile::questionCountsTheTableCannotHold() {
     modal.ThenPress(QMessageBox::Yes);
     w->NProdolzClick();
     QCOMPARE(Describe(modal.Messages().back()), Describe(NoteBox(kGood, kRead)));
-    QCOMPARE(int(ProKernel.QuestionCount), 4);
+    QCOMPARE(int(FrmMain->Kernel().QuestionCount), 4);
     QCOMPARE(w->Label1->text(), QStringLiteral("Новый"));
 }
 
@@ -402,7 +402,7 @@ void TestTournamentFile::cancelledDialogs() {
     SetCell(3, 1, "+");
     SetCell(4, 2, "+");
     const QStringList before = Snapshot(w.get());
-    QCOMPARE(ProKernel.CarriedTotals, (std::vector<qint32>{9, 4}));
+    QCOMPARE(FrmMain->Kernel().CarriedTotals, (std::vector<qint32>{9, 4}));
     modal.seen.clear();
     modal.ThenCancel();
     w->NSaveClick();
@@ -611,7 +611,7 @@ void TestTournamentFile::continueKeepsQuestionsAndEmptiesMarks() {
     ModalHelper modal;
     Continue(w.get(), modal, Path("c.tour"));
     QCOMPARE(DescribeAll(modal.seen), DescribeAll({kOpenDlg, NoteBox(kGood, kRead)}));
-    QCOMPARE(int(ProKernel.QuestionCount), 20);
+    QCOMPARE(int(FrmMain->Kernel().QuestionCount), 20);
     QCOMPARE(w->Cells().ColCount(), 26);
     QCOMPARE(w->Cells().RowCount(), 3);
     QCOMPARE(Cell(3, 0), QStringLiteral("5"));
@@ -620,7 +620,7 @@ void TestTournamentFile::continueKeepsQuestionsAndEmptiesMarks() {
     // The new tour has no marks yet: 0 in the tour and in the rating, the total carried on.
     QCOMPARE(Row(1, 0, 25), (QStringList{"1", "7", "A"} + empty20 + QStringList{"0", "40", "0"}));
     QCOMPARE(Row(2, 0, 25), (QStringList{"2", "8", "B"} + empty20 + QStringList{"0", "3", "0"}));
-    QCOMPARE(ProKernel.CarriedTotals, (std::vector<qint32>{40, 3}));
+    QCOMPARE(FrmMain->Kernel().CarriedTotals, (std::vector<qint32>{40, 3}));
 }
 
 void TestTournamentFile::continueWithMoreTeams() {
@@ -661,7 +661,7 @@ void TestTournamentFile::missingTeamCount() {
                     : Load(w.get(), modal, Path("n.tour"));
         QCOMPARE(Describe(modal.Messages().back()), Describe(NoteBox(kGood, kRead)));
         QCOMPARE(w->Cells().RowCount(), 1);
-        QCOMPARE(int(ProKernel.TeamCount), 0);
+        QCOMPARE(int(FrmMain->Kernel().TeamCount), 0);
         QCOMPARE(w->Label3->text(), QStringLiteral("site"));
     }
 }
@@ -797,7 +797,7 @@ void TestTournamentFile::threeToursKeepRunningTotals() {
     QCOMPARE((QStringList{Cell(6, 1), Cell(6, 2), Cell(6, 3)}), totals[1]);
     // A new layout from the settings starts from nothing.
     w->InitMainWindow();
-    QCOMPARE(ProKernel.CarriedTotals, (std::vector<qint32>{0, 0, 0}));
+    QCOMPARE(FrmMain->Kernel().CarriedTotals, (std::vector<qint32>{0, 0, 0}));
 }
 
 void TestTournamentFile::dialogsRememberNames() {

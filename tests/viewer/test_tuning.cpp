@@ -56,10 +56,10 @@ const SeenModal kQuestionBox = QuestionBox(QStringLiteral("Настройки"),
 // Team rows from the number column to the rating column, and the carried totals.
 QStringList TeamRows() {
     QStringList out;
-    for (int r = 1; r <= ProKernel.TeamCount; ++r)
-        out << Row(r, 1, ProKernel.RatingCol).join(u'|');
+    for (int r = 1; r <= FrmMain->Kernel().TeamCount; ++r)
+        out << Row(r, 1, FrmMain->Kernel().RatingCol).join(u'|');
     QStringList carried;
-    for (const qint32 t : ProKernel.CarriedTotals)
+    for (const qint32 t : FrmMain->Kernel().CarriedTotals)
         carried << QString::number(t);
     return out << carried.join(u' ');
 }
@@ -136,7 +136,7 @@ void TestTuning::filling() {
     QCOMPARE(FrmTuning->RBInPosition->isChecked(), byPlace);
     QCOMPARE(FrmTuning->RBInNomber->isChecked(), !byPlace);
     QCOMPARE(FrmTuning->LENameTour->text(), FrmMain->Label1->text());
-    QCOMPARE(FrmTuning->ColorDlg->currentColor(), ColorFromValue(FormColor));
+    QCOMPARE(FrmTuning->ColorDlg->currentColor(), ColorFromValue(FrmMain->Settings().FormColor));
 }
 
 void TestTuning::arrowsStopAtTheirRanges() {
@@ -167,12 +167,12 @@ void TestTuning::saveFrom20To12Questions() {
     QCOMPARE(modals.seen.size(), 1u);
     QCOMPARE(Describe(modals.seen[0]), Describe(kQuestionBox));
     QCOMPARE(FileBytes(SettingsPath()), Cp1251Lines(DefaultSaved(QStringLiteral("12"))));
-    QCOMPARE(int(ProKernel.QuestionCount), 12);
+    QCOMPARE(int(FrmMain->Kernel().QuestionCount), 12);
     QCOMPARE(FrmMain->Cells().ColCount(), 18);
     QCOMPARE(FrmMain->Cells().RowCount(), 41);
-    QCOMPARE(int(ProKernel.InTourCol), 15);
-    QCOMPARE(int(ProKernel.TotalCol), 16);
-    QCOMPARE(int(ProKernel.RatingCol), 17);
+    QCOMPARE(int(FrmMain->Kernel().InTourCol), 15);
+    QCOMPARE(int(FrmMain->Kernel().TotalCol), 16);
+    QCOMPARE(int(FrmMain->Kernel().RatingCol), 17);
     QCOMPARE(Row(0, 13, 17), (QStringList{"11", "12", "В туре:", "Всего:", "Рейт.:"}));
     QStringList emptied(14, QString());
     emptied << "0"
@@ -219,7 +219,7 @@ void TestTuning::saveKeepsOrAsksForRows() {
         QFile::remove(path);
         SetCell(3, 1, "+");
         SetCell(12, 3, "+");
-        QCOMPARE(ProKernel.CarriedTotals, (std::vector<qint32>{7, 4, 0}));
+        QCOMPARE(FrmMain->Kernel().CarriedTotals, (std::vector<qint32>{7, 4, 0}));
     }
     const QStringList rows = TeamRows();
     const QString label = FrmMain->Label1->text();
@@ -249,7 +249,7 @@ void TestTuning::saveKeepsOrAsksForRows() {
         QVERIFY(!FrmMain->isVisible());
         QCOMPARE(FrmMain->Label1->text(), label);
         QCOMPARE(Cell(3, 0), QStringLiteral("1"));
-        QVERIFY(SortedOnPoints);
+        QVERIFY(FrmMain->Settings().SortedOnPoints);
         QCOMPARE(TeamRows(), rows);
         return;
     }
@@ -258,9 +258,9 @@ void TestTuning::saveKeepsOrAsksForRows() {
     QVERIFY(FrmMain->isVisible());
     QVERIFY(FileBytes(SettingsPath()).contains("NumFirstQ=45"));
     QCOMPARE(FrmMain->Label1->text(), QStringLiteral("Финал"));
-    QVERIFY(!SortedOnPoints);
-    QCOMPARE(int(ProKernel.TeamCount), teams);
-    QCOMPARE(int(ProKernel.QuestionCount), questions);
+    QVERIFY(!FrmMain->Settings().SortedOnPoints);
+    QCOMPARE(int(FrmMain->Kernel().TeamCount), teams);
+    QCOMPARE(int(FrmMain->Kernel().QuestionCount), questions);
     QCOMPARE(Cell(3, 0), QStringLiteral("45"));
     QCOMPARE(Cell(questions + 2, 0), QString::number(44 + questions));
     if (teams == 3 && questions == 10) {
@@ -268,7 +268,7 @@ void TestTuning::saveKeepsOrAsksForRows() {
         if (filled) {
             // The carried totals still count.
             FrmMain->Image1Click();
-            QCOMPARE(Cell(ProKernel.TotalCol, 1), QStringLiteral("8"));
+            QCOMPARE(Cell(FrmMain->Kernel().TotalCol, 1), QStringLiteral("8"));
         }
         return;
     }
@@ -296,7 +296,7 @@ void TestTuning::leaveWithoutSaving() {
     QCOMPARE(FrmMain->Label1->text(), QStringLiteral("ERROR"));
     QCOMPARE(FrmMain->Cells().ColCount(), 26);
     QCOMPARE(Cell(2, 1), QStringLiteral("Знатоки"));
-    QVERIFY(SortedOnPoints);
+    QVERIFY(FrmMain->Settings().SortedOnPoints);
     // Reopened, the window shows the values in force again, not the discarded edits.
     Open();
     QCOMPARE(FrmTuning->LENameTour->text(), QStringLiteral("ERROR"));
@@ -322,18 +322,17 @@ void TestTuning::colorCheck() {
     QFETCH(int, chosen);
     QFETCH(bool, refused);
     WriteSettings(lines);
-    const qint32 before = FormColor;
     AllWindows w;
     const QColor mainBefore = WindowColor(FrmMain);
     Open();
     ModalHelper modals;
     if (chosen >= 0) {
         ChooseColor(modals, chosen);
-        QCOMPARE(FormColor, chosen);
+        QCOMPARE(FrmTuning->ChosenColor(), chosen);
         QCOMPARE(FrmTuning->ColorDlg->currentColor(), ColorFromValue(chosen));
         QCOMPARE(WindowColor(FrmMain), mainBefore); // applied only by a save
     }
-    const qint32 expected = chosen >= 0 ? chosen : FormColor;
+    const qint32 expected = chosen >= 0 ? chosen : FrmMain->Settings().FormColor;
     FrmTuning->SBSaveExitClick();
     const auto messages = modals.Messages();
     if (refused) {
@@ -350,7 +349,7 @@ void TestTuning::colorCheck() {
         FrmTuning->SpBVithoutSavingClick();
         QVERIFY(FrmMain->isVisible());
         QCOMPARE(WindowColor(FrmMain), mainBefore);
-        QCOMPARE(FormColor, expected);
+        QCOMPARE(FrmTuning->ChosenColor(), expected);
     } else {
         QCOMPARE(messages.size(), 0u);
         QCOMPARE(FileBytes(SettingsPath()),
@@ -364,7 +363,6 @@ void TestTuning::colorCheck() {
         QVERIFY(FrmMain->isVisible());
         QVERIFY(!FrmTuning->isVisible());
     }
-    FormColor = before;
 }
 
 void TestTuning::firstQuestionNumber_data() {
@@ -440,7 +438,7 @@ void TestTuning::unwritableSettingsFile() {
         QVERIFY(FrmTuning->isVisible());
         QVERIFY(!FrmMain->isVisible());
         QCOMPARE(FrmMain->Label1->text(), QStringLiteral("ERROR"));
-        QCOMPARE(int(ProKernel.QuestionCount), 20);
+        QCOMPARE(int(FrmMain->Kernel().QuestionCount), 20);
         QCOMPARE(Cell(2, 1), QStringLiteral("Знатоки"));
     }
     QVERIFY(QDir().rmdir(SettingsPath()));

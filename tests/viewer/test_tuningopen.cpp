@@ -87,8 +87,8 @@ void TestTuningOpen::discardedEditsDoNotComeBack() {
     ModalHelper modals;
     QTest::mouseClick(FrmTuning->SBSaveExit, Qt::LeftButton);
     QCOMPARE(FrmMain->Label1->text(), QStringLiteral("Кубок"));
-    QVERIFY(SortedOnPoints);
-    QCOMPARE(ProKernel.TeamCount, quint8(3));
+    QVERIFY(FrmMain->Settings().SortedOnPoints);
+    QCOMPARE(FrmMain->Kernel().TeamCount, quint8(3));
     QVERIFY(modals.seen.empty());
 }
 
@@ -129,7 +129,7 @@ void TestTuningOpen::renamingKeepsALoadedTable() {
     TypeKeys("<Ctrl+A>Новое имя", FrmTuning->LENameTour);
     QTest::mouseClick(FrmTuning->SBSaveExit, Qt::LeftButton);
     QVERIFY2(modals.seen.empty(), qPrintable(DescribeAll(modals.seen).join(u'\n')));
-    QCOMPARE(ProKernel.QuestionCount, quint8(30));
+    QCOMPARE(FrmMain->Kernel().QuestionCount, quint8(30));
     QCOMPARE(FrmMain->Label1->text(), QStringLiteral("Новое имя"));
     QCOMPARE(Row(1, 2, 2), QStringList{"Сова"});
     QCOMPARE(Cell(32, 1), QStringLiteral("X"));

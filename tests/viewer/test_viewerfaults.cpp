@@ -56,8 +56,8 @@ QStringList Snapshot() {
                     FrmMain->Label2->text(),
                     FrmMain->Label3->text(),
                     QStringLiteral("%1 teams, %2 questions")
-                        .arg(ProKernel.TeamCount)
-                        .arg(ProKernel.QuestionCount),
+                        .arg(FrmMain->Kernel().TeamCount)
+                        .arg(FrmMain->Kernel().QuestionCount),
                     QStringLiteral("main shown %1, settings shown %2")
                         .arg(FrmMain->isVisible())
                         .arg(t->isVisible()),

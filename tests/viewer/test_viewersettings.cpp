@@ -34,6 +34,8 @@ private slots:
     void read();
     void write_data();
     void write();
+    void asStored_data();
+    void asStored();
 };
 
 void TestViewerSettings::read_data() {
@@ -105,6 +107,30 @@ void TestViewerSettings::write() {
     s.Write();
     QCOMPARE(TextFile::ReadAll(ViewerSettings::Path()), after);
     QCOMPARE(Text(ViewerSettings::Read()), Text(s));
+}
+
+// Saved settings take effect without the file being read again, so the values in force must be
+// what reading it back would give.
+void TestViewerSettings::asStored_data() {
+    QTest::addColumn<QString>("text");
+    QTest::newRow("plain") << QStringLiteral("Кубок города");
+    QTest::newRow("blanks around") << QStringLiteral("  Кубок \t");
+    QTest::newRow("quoted") << QStringLiteral("\"Кубок\"");
+    QTest::newRow("one quote") << QStringLiteral("'Кубок");
+    QTest::newRow("line breaks") << QStringLiteral("Кубок\r\nгорода\n");
+    QTest::newRow("outside the code page") << QStringLiteral("Кубок ✓ 中");
+    QTest::newRow("too long") << QString(3000, u'ж');
+    QTest::newRow("empty") << QString();
+}
+
+void TestViewerSettings::asStored() {
+    QFETCH(QString, text);
+    ViewerSettings s;
+    s.NameTournament = text;
+    s.Complementary = text + u' ';
+    s.Link = u' ' + text;
+    s.Write();
+    QCOMPARE(Text(s.AsStored()), Text(ViewerSettings::Read()));
 }
 
 QTEST_GUILESS_MAIN(TestViewerSettings)

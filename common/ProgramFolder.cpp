@@ -1,0 +1,7 @@
+#include "ProgramFolder.h"
+
+#include <QCoreApplication>
+
+QString ExeDir() {
+    return QCoreApplication::applicationDirPath() + u'/';
+}
