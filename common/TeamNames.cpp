@@ -2,6 +2,7 @@
 #include "TourFormat.h"
 
 #include "CodePage.h"
+#include "IniScan.h"
 #include "TourBytes.h"
 
 #include <QHash>
@@ -36,7 +37,7 @@ std::vector<NameProblem> CheckTeamNames(const std::vector<QByteArray>& names, Na
         }
         // What the reader looks the team's section up by: the name without its end blanks.
         const QByteArrayView kept =
-            use == NameUse::Save ? QByteArrayView(name) : TourBytes::Trimmed(name);
+            use == NameUse::Save ? QByteArrayView(name) : IniScan::Trimmed(QByteArrayView(name));
         const QByteArray key = folded(kept);
         const int first = seen.value(key, 0);
         if (first == 0)
@@ -44,10 +45,9 @@ std::vector<NameProblem> CheckTeamNames(const std::vector<QByteArray>& names, Na
         if (name.contains(']') || name.contains('\r') || name.contains('\n'))
             fault(NameFault::Bracket);
         else if (use == NameUse::Save &&
-                 (TourBytes::IsBlank(name.front()) || TourBytes::IsBlank(name.back())))
+                 (IniScan::IsBlank(name.front()) || IniScan::IsBlank(name.back())))
             fault(NameFault::Blanks);
-        else if (kept.size() >= 2 && (kept.front() == '"' || kept.front() == '\'') &&
-                 kept.back() == kept.front())
+        else if (IniScan::IsQuoted(kept))
             fault(NameFault::Quoted);
         else if (kept.size() > MaxValueLength)
             fault(NameFault::TooLong);

@@ -4,6 +4,7 @@
 // here, so that users need only this one.
 #pragma once
 
+#include "IniScan.h"
 #include "TeamNames.h"
 #include "TourIndex.h"
 
@@ -36,7 +37,7 @@ namespace TourFormat {
 
 constexpr qint32 Version = 2;
 constexpr int MaxQuestions = 250; // the rating column's index must stay within 8 bits
-constexpr int MaxValueLength = 2047;
+constexpr int MaxValueLength = IniScan::MaxValueLength;
 // The largest file the writer makes (255 teams, each named in its section, its number and the
 // team list, 250 marks, every text 2047 characters) is about 2.2 MB; a file eight times that
 // is none of ours, and is refused before it is read.

@@ -2,10 +2,9 @@
 #include "TourFormat.h"
 
 #include "CodePage.h"
+#include "IniScan.h"
 #include "TourBytes.h"
 
-#include <QChar>
-#include <QHashSeed>
 #include <algorithm>
 #include <bitset>
 #include <limits>
@@ -15,26 +14,6 @@ namespace {
 constexpr std::array<QByteArrayView, TourFormat::KeyCount> KeyNames = {
     "FileVersion", "Name",   "Complementary", "Link",      "ComAmount",
     "QAmount",     "Number", "Amount",        "AllAmount", "Rating"};
-
-// What the one pass looks for, byte by byte: one load and one test a byte.
-enum : quint8 { LineEnd = 1, Equals = 2, Blank = 4, Digit = 8 };
-constexpr std::array<quint8, 256> ByteClass = [] {
-    std::array<quint8, 256> t{};
-    t['\n'] = t['\r'] = LineEnd;
-    t['='] = Equals;
-    t[' '] = t['\t'] = t['\v'] = t['\f'] = Blank;
-    for (int c = '0'; c <= '9'; ++c)
-        t[std::size_t(c)] = Digit;
-    return t;
-}();
-
-inline quint8 classOf(char c) {
-    return ByteClass[quint8(c)];
-}
-
-inline bool isLineEnd(char c) {
-    return classOf(c) & LineEnd;
-}
 
 // "1=" ... "255=": what a key line of a number starts with when the viewer wrote it.
 struct NumberKey {
@@ -55,16 +34,8 @@ constexpr std::array<NumberKey, 256> NumberKeys = [] {
     return t;
 }();
 
-// Seeded per process like QHash, so crafted files cannot aim at collisions.
 quint32 nameHash(QByteArrayView name) {
-    const auto& fold = TourFormat::FoldTable();
-    quint64 h = 0xcbf29ce484222325ULL ^ QHashSeed::globalSeed();
-    for (const char c : name)
-        h = (h ^ fold[quint8(c)]) * 0x100000001b3ULL;
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    return static_cast<quint32>(h);
+    return IniScan::NameHash(name, TourBytes::FoldBytes());
 }
 
 // The named key, or -1 for a key the format does not read.
@@ -73,26 +44,6 @@ int keyId(QByteArrayView key) {
         if (KeyNames[std::size_t(i)].size() == key.size() &&
             TourBytes::SameName(KeyNames[std::size_t(i)], key))
             return i;
-    return -1;
-}
-
-// The value rule: end blanks and one pair of enclosing quotes dropped, at most 2047 characters.
-inline QByteArrayView cleanValue(QByteArrayView raw) {
-    QByteArrayView v = TourBytes::Trimmed(raw);
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
-        v = v.sliced(1, v.size() - 2);
-    if (v.size() > TourFormat::MaxValueLength)
-        v = v.first(TourFormat::MaxValueLength);
-    return v;
-}
-
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
     return -1;
 }
 
@@ -105,22 +56,12 @@ const std::array<char16_t, 256>& FoldedChars() {
         std::array<char16_t, 256> t{};
         for (int b = 0; b < 256; ++b) {
             const char c = static_cast<char>(b);
-            const char16_t u = CodePage::Decode(QByteArrayView(&c, 1))[0].unicode();
-            t[std::size_t(b)] = static_cast<char16_t>(QChar::toCaseFolded(u));
+            t[std::size_t(b)] =
+                IniScan::Folded(CodePage::Decode(QByteArrayView(&c, 1))[0].unicode());
         }
         return t;
     }();
     return table;
-}
-
-bool SameName(QByteArrayView a, QByteArrayView b) {
-    if (a.size() != b.size())
-        return false;
-    const auto& fold = TourFormat::FoldTable();
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (fold[quint8(a[i])] != fold[quint8(b[i])])
-            return false;
-    return true;
 }
 
 } // namespace TourBytes
@@ -148,48 +89,7 @@ const std::array<quint8, 256>& FoldTable() {
 }
 
 bool ParseInteger(QByteArrayView s, qint32& out) {
-    qsizetype hexAt = -1;
-    if (s.startsWith('$'))
-        hexAt = 1;
-    else if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X'))
-        hexAt = 2;
-    if (hexAt > 0) {
-        const QByteArrayView digits = s.sliced(hexAt);
-        if (digits.isEmpty())
-            return false;
-        quint64 v = 0;
-        for (const char c : digits) {
-            const int d = hexDigit(c);
-            if (d < 0)
-                return false;
-            v = v * 16 + static_cast<quint64>(d);
-            if (v > 0xFFFFFFFFull)
-                return false;
-        }
-        out = static_cast<qint32>(static_cast<quint32>(v));
-        return true;
-    }
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
-        negative = s[i++] == '-';
-    if (i == s.size())
-        return false;
-    qint64 v = 0;
-    for (; i < s.size(); ++i) {
-        const char c = s[i];
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (c - '0');
-        if (v > 2147483648LL)
-            return false;
-    }
-    if (negative)
-        v = -v;
-    if (v > 2147483647LL)
-        return false;
-    out = static_cast<qint32>(v);
-    return true;
+    return IniScan::ParseInteger(s, out);
 }
 
 Index::Index(QByteArrayView bytes)
@@ -215,7 +115,8 @@ Index::Index(QByteArrayView bytes)
                 const int l = k.length;
                 if (e - p >= l + 3 && p[0] == k.text[0] && p[1] == k.text[1] &&
                     (l < 3 || p[2] == k.text[2]) && (l < 4 || p[3] == k.text[3]) &&
-                    !(classOf(p[l]) & (Blank | LineEnd)) && p[l + 1] == '\r' && p[l + 2] == '\n') {
+                    !(IniScan::ClassOf(p[l]) & (IniScan::Blank | IniScan::LineEnd)) &&
+                    p[l + 1] == '\r' && p[l + 2] == '\n') {
                     const auto at = static_cast<quint32>(p - d);
                     if (stored == 0 && sect.runCount == 0) {
                         sect.runStart = at;
@@ -234,16 +135,18 @@ Index::Index(QByteArrayView bytes)
                 }
             }
         }
-        const char* b = p;
-        while (b < e && TourBytes::IsBlank(*b))
-            ++b;
-        const char* end = b;
-        if (b < e && *b == '[') {
-            while (end < e && !isLineEnd(*end))
-                ++end;
-            const QByteArrayView rest(b + 1, end - b - 1);
-            const qsizetype close = rest.indexOf(']');
-            const QByteArrayView name = TourBytes::Trimmed(close >= 0 ? rest.first(close) : rest);
+        // Any other line as the INI rule reads it; a key of digits alone is read as its number
+        // on the way.
+        unsigned digits = 0;
+        unsigned number = 0;
+        const IniScan::Line<char> line = IniScan::ScanLine(p, e, [&](char c, quint8 cls) {
+            if (cls & IniScan::Digit) {
+                number = number * 10 + unsigned(c - '0');
+                ++digits;
+            }
+        });
+        if (line.kind == IniScan::LineKind::Header) {
+            const QByteArrayView name = line.Name();
             const quint32 hash = nameHash(name);
             if (inSection)
                 sections_.back().numbersEnd = static_cast<quint32>(numbers_.size());
@@ -264,61 +167,34 @@ Index::Index(QByteArrayView bytes)
                 numbersSeen.reset();
                 namedSeen = 0;
             }
-        } else {
-            // A key line: the key before the first '=', the value after it to the line's end.
-            // A key of digits alone is read as its number on the way.
-            unsigned digits = 0;
-            unsigned number = 0;
-            quint8 c = 0;
-            while (end < e && !((c = classOf(*end)) & (LineEnd | Equals))) {
-                if (c & Digit) {
-                    number = number * 10 + unsigned(*end - '0');
-                    ++digits;
-                }
-                ++end;
-            }
-            if (end < e && (c & Equals)) {
-                const char* const eq = end;
-                ++end;
-                while (end < e && !isLineEnd(*end))
-                    ++end;
-                const char* keyEnd = eq;
-                while (keyEnd > b && TourBytes::IsBlank(keyEnd[-1]))
-                    --keyEnd;
-                const auto keyLength = std::size_t(keyEnd - b);
-                // The writer's numbers: 1 to 255, no sign, no leading zero.
-                if (digits != keyLength || keyLength > 3 || *b == '0' || number > 255)
-                    number = 0;
-                if (inSection && keyLength > 0 && *b != ';') {
-                    const int id = number > 0 ? -1 : keyId(QByteArrayView(b, keyEnd));
-                    const bool seen =
-                        number > 0 && (number <= sections_.back().runCount || numbersSeen[number]);
-                    if (((number > 0 && !seen) || (id >= 0 && !(namedSeen & (1u << id)))) &&
-                        numbers_.size() < maxEntries) {
-                        const QByteArrayView value = cleanValue(QByteArrayView(eq + 1, end));
-                        const Span span{static_cast<quint32>(value.data() - d),
-                                        static_cast<quint16>(value.size()),
-                                        static_cast<quint8>(number > 0 ? int(number) : id)};
-                        if (number > 0) {
-                            numbersSeen.set(number);
-                            // Keys 1, 2, 3 ... in order land in their own slots.
-                            if (number !=
-                                sections_.back().runCount + (numbers_.size() - numbersBegin) + 1)
-                                sections_.back().dense = false;
-                            numbers_.push_back(span);
-                        } else {
-                            namedSeen |= 1u << id;
-                            named_.push_back(span);
-                            ++sections_.back().namedEnd;
-                        }
-                    }
+        } else if (line.kind == IniScan::LineKind::Key && inSection) {
+            const auto keyLength = std::size_t(line.nameEnd - line.name);
+            // The writer's numbers: 1 to 255, no sign, no leading zero.
+            if (digits != keyLength || keyLength > 3 || *line.name == '0' || number > 255)
+                number = 0;
+            const int id = number > 0 ? -1 : keyId(line.Name());
+            const bool seen =
+                number > 0 && (number <= sections_.back().runCount || numbersSeen[number]);
+            if (((number > 0 && !seen) || (id >= 0 && !(namedSeen & (1u << id)))) &&
+                numbers_.size() < maxEntries) {
+                const QByteArrayView value = IniScan::CleanValue(line.Value());
+                const Span span{static_cast<quint32>(value.data() - d),
+                                static_cast<quint16>(value.size()),
+                                static_cast<quint8>(number > 0 ? int(number) : id)};
+                if (number > 0) {
+                    numbersSeen.set(number);
+                    // Keys 1, 2, 3 ... in order land in their own slots.
+                    if (number != sections_.back().runCount + (numbers_.size() - numbersBegin) + 1)
+                        sections_.back().dense = false;
+                    numbers_.push_back(span);
+                } else {
+                    namedSeen |= 1u << id;
+                    named_.push_back(span);
+                    ++sections_.back().namedEnd;
                 }
             }
         }
-        // The line's end: CR LF, CR or LF.
-        p = end;
-        if (p < e)
-            p += *p == '\r' && p + 1 < e && p[1] == '\n' ? 2 : 1;
+        p = IniScan::NextLine(line.end, e);
     }
     if (inSection)
         sections_.back().numbersEnd = static_cast<quint32>(numbers_.size());
@@ -367,7 +243,7 @@ void Index::Insert(quint32 hash, quint32 section) {
 }
 
 int Index::Section(QByteArrayView name) const {
-    const QByteArrayView t = TourBytes::Trimmed(name);
+    const QByteArrayView t = IniScan::Trimmed(name);
     return Find(t, nameHash(t));
 }
 

@@ -2,6 +2,7 @@
 #include "TourFormat.h"
 
 #include "CodePage.h"
+#include "IniScan.h"
 #include "TourBytes.h"
 
 #include <QChar>
@@ -42,7 +43,7 @@ QString sectionKey(QStringView name) {
         const int byte = CodePage::ByteOf(c);
         *out++ = c == u'\r' || c == u'\n' ? u' '
                  : byte >= 0              ? chars[std::size_t(byte)]
-                                          : static_cast<char16_t>(QChar::toCaseFolded(c.unicode()));
+                                          : IniScan::Folded(c.unicode());
     }
     return key;
 }
