@@ -3,102 +3,46 @@
 
 #include "CodePage.h"
 #include "Exception.h"
+#include "IniScan.h"
 #include "TextFile.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QHashSeed>
 #include <algorithm>
-#include <array>
 #include <limits>
 
 namespace {
 
 QStringView trimmed(QStringView s) {
-    return IniFile::Trimmed(s);
+    return IniScan::Trimmed(s);
 }
 
-// Case folding through a table for Latin and Cyrillic, where every name of a file in
-// Windows-1251 lies; names are folded on every look-up.
-char16_t folded(QChar c) {
-    static const auto table = [] {
-        std::array<char16_t, 0x530> t{};
-        for (std::size_t i = 0; i < t.size(); ++i)
-            t[i] = QChar::toCaseFolded(static_cast<char16_t>(i));
-        return t;
-    }();
-    const char16_t u = c.unicode();
-    return u < table.size() ? table[u] : QChar::toCaseFolded(u);
-}
-
-// The section name of a header line, or a null view when the line is none.
-QStringView headerName(QStringView line) {
-    const QStringView t = trimmed(line);
-    if (t.isEmpty() || t[0] != u'[')
-        return {};
-    QStringView name = t.sliced(1);
-    const qsizetype close = name.indexOf(u']');
-    if (close >= 0)
-        name = name.first(close);
-    return trimmed(name);
-}
-
-// Splits a key line into its key and the raw text after '='; false for other lines.
+// Splits a key line into its key and the raw text after '='; false for other lines. Unlike the
+// scan it looks for '=' across line breaks, which a written key may hold.
 bool splitKey(QStringView line, QStringView& key, QStringView& rest) {
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0)
         return false;
     key = trimmed(line.first(eq));
-    if (key.isEmpty() || key[0] == u';')
+    if (!IniScan::IsKey(key))
         return false;
     rest = line.sliced(eq + 1);
     return true;
 }
 
-int hexDigit(char16_t u) {
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
-}
-
-} // namespace
-
-namespace {
-
 constexpr QStringView CrLf = u"\r\n";
 
 bool sameName(QStringView a, QStringView b) {
-    if (a.size() != b.size())
-        return false;
-    for (qsizetype i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && folded(a[i]) != folded(b[i]))
-            return false;
-    return true;
+    return IniScan::SameName(a, b, IniScan::FoldText());
 }
 
-// Our own hash of the folded name: Qt's string hash is slow for short strings on some
-// processors, and most names here ("1", "Amount") are short. QHash's per-process seed is mixed
-// in, so crafted files cannot aim at collisions. A key's hash starts from its section's number.
-quint32 nameHash(QStringView name, quint64 start) {
-    quint64 h = (0xcbf29ce484222325ULL ^ QHashSeed::globalSeed()) + start * 0x9e3779b97f4a7c15ULL;
-    for (const QChar c : name)
-        h = (h ^ folded(c)) * 0x100000001b3ULL;
-    h ^= h >> 33;
-    h *= 0xff51afd7ed558ccdULL;
-    h ^= h >> 33;
-    return static_cast<quint32>(h);
-}
-
+// A key's hash starts from its section's number.
 quint32 sectionHash(QStringView name) {
-    return nameHash(name, 0);
+    return IniScan::NameHash(name, IniScan::FoldText());
 }
 
 quint32 keyHash(int section, QStringView name) {
-    return nameHash(name, static_cast<quint64>(section) + 1);
+    return IniScan::NameHash(name, IniScan::FoldText(), static_cast<quint64>(section) + 1);
 }
 
 // The entry in `entries` whose hash is `hash` and that `matches`, or -1.
@@ -151,18 +95,11 @@ IniFile IniFile::ForUpdate(const QString& path) {
 }
 
 bool IniFile::IsBlank(QChar c) {
-    const char16_t u = c.unicode();
-    return u == ' ' || u == '\t' || u == '\v' || u == '\f';
+    return IniScan::IsBlank(c);
 }
 
 QStringView IniFile::Trimmed(QStringView s) {
-    qsizetype b = 0;
-    qsizetype e = s.size();
-    while (b < e && IsBlank(s[b]))
-        ++b;
-    while (e > b && IsBlank(s[e - 1]))
-        --e;
-    return s.sliced(b, e - b);
+    return IniScan::Trimmed(s);
 }
 
 IniFile::IniFile(QString path) : path_(std::move(path)), text_(readText(path_)) {
@@ -239,39 +176,29 @@ int IniFile::AddKey(Span line, int section, quint32 hash) {
 }
 
 void IniFile::Parse() {
-    const QStringView text = text_;
-    const char16_t* d = text.utf16();
-    const qsizetype n = text.size();
+    const char16_t* const d = QStringView(text_).utf16();
+    const char16_t* const e = d + text_.size();
     // Entries are numbered in 32 bits; a text this long could not be held anyway.
     constexpr qsizetype maxEntries = std::numeric_limits<qint32>::max() - 1;
     int current = -1; // the section the lines belong to; -1 when it is no first of its name
-    qsizetype pos = 0;
-    while (pos < n) {
-        qsizetype end = pos;
-        while (end < n && d[end] != u'\n' && d[end] != u'\r')
-            ++end;
-        qsizetype next = end;
-        if (end < n)
-            next += d[end] == u'\r' && end + 1 < n && d[end + 1] == u'\n' ? 2 : 1;
-        const QStringView line = text.sliced(pos, end - pos);
-        const QStringView name = headerName(line);
-        if (!name.isNull()) {
+    for (const char16_t* p = d; p < e;) {
+        const IniScan::Line<char16_t> line = IniScan::ScanLine(p, e);
+        const char16_t* const next = IniScan::NextLine(line.end, e);
+        if (line.kind == IniScan::LineKind::Header) {
             // The first section of a name counts; later ones are kept as text only.
             current = -1;
+            const QStringView name = line.Name();
             if (FindSection(name) < 0 && qsizetype(sections_.size()) < maxEntries)
-                current = AddSection(Span{name.utf16() - d, name.size()}, next);
-        } else if (current >= 0) {
-            QStringView key;
-            QStringView rest;
-            if (splitKey(line, key, rest)) {
-                const quint32 hash = keyHash(current, key);
-                // The first occurrence counts.
-                if (FindKey(current, key, hash) < 0 && qsizetype(keys_.size()) < maxEntries)
-                    AddKey(Span{pos, end - pos}, current, hash);
-                sections_[static_cast<std::size_t>(current)].anchor = next;
-            }
+                current = AddSection(Span{line.name - d, name.size()}, next - d);
+        } else if (current >= 0 && line.kind == IniScan::LineKind::Key) {
+            const QStringView key = line.Name();
+            const quint32 hash = keyHash(current, key);
+            // The first occurrence counts.
+            if (FindKey(current, key, hash) < 0 && qsizetype(keys_.size()) < maxEntries)
+                AddKey(Span{p - d, line.end - p}, current, hash);
+            sections_[static_cast<std::size_t>(current)].anchor = next - d;
         }
-        pos = next;
+        p = next;
     }
 }
 
@@ -288,12 +215,7 @@ const IniFile::Key* IniFile::FindLine(QStringView section, QStringView key) cons
 }
 
 QStringView IniFile::CleanValue(QStringView raw) {
-    QStringView v = trimmed(raw);
-    if (v.size() >= 2 && (v.front() == u'"' || v.front() == u'\'') && v.back() == v.front())
-        v = v.sliced(1, v.size() - 2);
-    if (v.size() > MaxValueLength)
-        v = v.first(MaxValueLength);
-    return v;
+    return IniScan::CleanValue(raw);
 }
 
 bool IniFile::ReadValue(QStringView section, QStringView key, QStringView& value) const {
@@ -313,47 +235,7 @@ QString IniFile::ReadString(QStringView section, QStringView key, const QString&
 }
 
 bool IniFile::ParseInteger(QStringView s, qint32& out) {
-    QStringView digits;
-    if (s.startsWith(u'$'))
-        digits = s.sliced(1);
-    else if (s.size() > 2 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X'))
-        digits = s.sliced(2);
-    if (!digits.isNull()) {
-        if (digits.isEmpty())
-            return false;
-        quint64 v = 0;
-        for (const QChar c : digits) {
-            const int d = hexDigit(c.unicode());
-            if (d < 0)
-                return false;
-            v = v * 16 + static_cast<quint64>(d);
-            if (v > 0xFFFFFFFFull)
-                return false;
-        }
-        out = static_cast<qint32>(static_cast<quint32>(v));
-        return true;
-    }
-    qsizetype i = 0;
-    bool negative = false;
-    if (i < s.size() && (s[i] == u'+' || s[i] == u'-'))
-        negative = s[i++] == u'-';
-    if (i == s.size())
-        return false;
-    qint64 v = 0;
-    for (; i < s.size(); ++i) {
-        const char16_t u = s[i].unicode();
-        if (u < '0' || u > '9')
-            return false;
-        v = v * 10 + (u - '0');
-        if (v > 2147483648LL)
-            return false;
-    }
-    if (negative)
-        v = -v;
-    if (v > 2147483647LL)
-        return false;
-    out = static_cast<qint32>(v);
-    return true;
+    return IniScan::ParseInteger(s, out);
 }
 
 qint32 IniFile::ReadInteger(QStringView section, QStringView key, qint32 def) const {

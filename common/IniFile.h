@@ -1,6 +1,8 @@
 // INI files under the private-profile rules, read once into an index.
 #pragma once
 
+#include "IniScan.h"
+
 #include <QByteArrayView>
 #include <QString>
 #include <QStringView>
@@ -13,7 +15,7 @@
 // on disk. The destructor never writes.
 class IniFile {
 public:
-    static constexpr int MaxValueLength = 2047;
+    static constexpr int MaxValueLength = IniScan::MaxValueLength;
     // The settings files hold a dozen keys of at most 2047 characters each (some 25 KB); a
     // larger file is none of them and is refused unread.
     static constexpr qint64 MaxFileBytes = 1 << 20;

@@ -96,6 +96,8 @@ private slots:
     void readInteger();
     void readBool_data();
     void readBool();
+    void lettersAreNotTheirLowBytes_data();
+    void lettersAreNotTheirLowBytes();
     void namesIgnoreCaseCyrillicToo();
     void firstSectionAndKeyWin();
     void writeKeepsEverythingElse();
@@ -195,6 +197,43 @@ void TestIniFile::readBool() {
     QFETCH(bool, expected);
     const IniFile ini(QStringLiteral("x.ini"), file);
     QCOMPARE(ini.ReadBool(u"S", u"B", def), expected);
+}
+
+// Letters of the code page whose UTF-16 low byte is a character the rule looks for: 'н' is
+// U+043D, '=' is 0x3D. The rule is shared with the byte reader, where no such letter exists.
+void TestIniFile::lettersAreNotTheirLowBytes_data() {
+    QTest::addColumn<QString>("lines");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("number");
+    struct Row {
+        const char* name;
+        const char* lines;
+        const char* key;
+        const char* expected;
+        int number;
+    };
+    const Row rows[] = {
+        {"н as =", "н=v", "н", "v", -1},           {"н inside a key", "Кн=1", "Кн", "1", 1},
+        {"Њ as LF", "K=aЊb", "K", "aЊb", -1},      {"Љ as tab", "K=Љa Љ", "K", "Љa Љ", -1},
+        {"Ћ Ќ as VT FF", "K=Ћ Ќ", "K", "Ћ Ќ", -1}, {"† as blank", "†K=1", "K", "DEF", -1},
+        {"• as quote", "K=•a•", "K", "•a•", -1},   {"ћ as [", "ћx]=1\nK=2", "K", "2", 2},
+        {"л as ;", "лK=3", "лk", "3", 3},          {"а б as digits", "K=аб", "K", "аб", -1},
+        {"Ф as $", "K=Ф10", "K", "Ф10", -1},       {"Э as -", "K=Э5", "K", "Э5", -1},
+    };
+    for (const Row& r : rows)
+        QTest::newRow(r.name) << QString::fromUtf8(r.lines) << QString::fromUtf8(r.key)
+                              << QString::fromUtf8(r.expected) << r.number;
+}
+
+void TestIniFile::lettersAreNotTheirLowBytes() {
+    QFETCH(QString, lines);
+    QFETCH(QString, key);
+    QFETCH(QString, expected);
+    QFETCH(int, number);
+    const IniFile ini(QStringLiteral("x.ini"), cp("[S]\r\n" + lines + "\r\n"));
+    QCOMPARE(ini.ReadString(u"S", key, QStringLiteral("DEF")), expected);
+    QCOMPARE(ini.ReadInteger(u"S", key, -1), number);
 }
 
 void TestIniFile::namesIgnoreCaseCyrillicToo() {

@@ -1,0 +1,66 @@
+// The string grid and the strips of fixed cells beside it.
+#pragma once
+
+#include <QHash>
+#include <QTableView>
+#include <memory>
+
+class QHeaderView;
+class StringGridModel;
+
+// The string grid: row 0 and column 0 are fixed cells, every row the same height. The model
+// holds every cell; the view scrolls rows 1.. and columns 1.. while two strips beside it keep
+// the header row and the place column in place. Column widths: a default for all columns,
+// then widths of their own.
+class TStringGrid : public QTableView {
+    Q_OBJECT
+    Q_PROPERTY(int DefaultColWidth READ DefaultColWidth WRITE SetDefaultColWidth)
+    Q_PROPERTY(int DefaultRowHeight READ DefaultRowHeight)
+public:
+    explicit TStringGrid(QWidget* parent = nullptr);
+
+    StringGridModel* Cells() const { return cells_; }
+    int DefaultColWidth() const { return defaultColWidth_; }
+    // Every column takes the width, dropping widths of their own.
+    void SetDefaultColWidth(int width);
+    void SetColWidth(int col, int width);
+    int ColWidth(int col) const;
+    int DefaultRowHeight() const { return 22; }
+
+    // Draws fixed cell (col, row) into `rect` (the cell without its grid lines): cream, with
+    // its text made smaller where the cell is too narrow for it.
+    void PaintFixedCell(QPainter& painter, const QRect& rect, int col, int row) const;
+    QPen GridPen() const;
+
+signals:
+    // A mouse press on the fixed cell of `row` in column 0; the current cell stays.
+    void FixedColumnPressed(int row);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void updateGeometries() override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void HideFixedCells();
+    bool ShowWholeFirstCells();
+    void FixedCellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
+    struct CellText;
+    const CellText& Text(const QString& text, int fixedRoom) const;
+    void DrawText(QPainter& painter, const QRect& rect, int margin, const QString& text,
+                  int fixedRoom) const;
+    int TextMargin() const;
+
+    StringGridModel* cells_;
+    QHeaderView* fixedRow_;
+    QHeaderView* fixedCol_;
+    QWidget* fixedCorner_;
+    int defaultColWidth_ = 22;
+    int fixedColWidth_ = 22;
+    // Texts laid out as the style lays out an item's text, by text (and, for fixed cells,
+    // the room they have), for the current font: a table holds the same few texts many times.
+    mutable QHash<QString, std::shared_ptr<const CellText>> texts_;
+    mutable QHash<QString, std::shared_ptr<const CellText>> fixedTexts_;
+};
