@@ -19,7 +19,7 @@ void TFrmMain::CreateShortcuts() {
     // Delete and paste keep to the number, team and question columns: the place column is
     // the grid's own and the sums are the compute command's.
     SGdEditing = new GridEditing(SGd, [this](int col) {
-        return col < ScoreSheet::FirstQuestionCol + kernel_.QuestionCount;
+        return col < ScoreSheet::FirstQuestionCol + Kernel().QuestionCount;
     });
 
     // Shortcuts of the window reach it from the table and from an open cell editor alike.
@@ -118,7 +118,7 @@ void TFrmMain::CloseFindBox() {
 }
 
 bool TFrmMain::FindTeam(const QString& text) {
-    const int teams = kernel_.TeamCount;
+    const int teams = Kernel().TeamCount;
     if (teams == 0)
         return false;
     const QModelIndex current = SGd->currentIndex();
@@ -151,7 +151,7 @@ bool TFrmMain::FindTeam(const QString& text) {
 }
 
 void TFrmMain::PlaceColumnPressed(int row) {
-    if (row < 1 || row > kernel_.TeamCount)
+    if (row < 1 || row > Kernel().TeamCount)
         return;
     StringGridModel& cells = Cells();
     const QItemSelection teamRow(cells.index(row, 1), cells.index(row, cells.ColCount() - 1));

@@ -6,6 +6,7 @@
 #include "ScoreSheet.h"
 #include "Standings.h"
 #include "StringGridModel.h"
+#include "Tournament.h"
 #include "UnitHall.h"
 #include "Widgets.h"
 
@@ -38,10 +39,10 @@ const Standings& TFrmMain::PublishedStandings() const {
 
 void TFrmMain::PublishStandings(bool withTakes) {
     const quint64 serial = published_->Serial + 1;
-    *published_ = TakeStandings(Cells(), kernel_, settings_.SortedOnPoints, withTakes);
+    *published_ = TakeStandings(Cells(), Kernel(), settings_.SortedOnPoints, withTakes);
     published_->Serial = serial;
-    published_->Name = Label1->text();
-    published_->Complementary = Label2->text();
+    published_->Name = Document().Name();
+    published_->Complementary = Document().Complementary();
 
     // The question headers say what each question did; after Continue there is nothing yet.
     std::vector<QString> tips;
@@ -70,8 +71,8 @@ void TFrmMain::NHallClick() {
             FrmHall->FollowFormColor(settings_.FormColor);
             connect(FrmHall, &TFrmHall::Closed, this, [this] { NHall->setChecked(false); });
             if (published_->Serial == 0) { // nothing counted yet: the headings alone
-                published_->Name = Label1->text();
-                published_->Complementary = Label2->text();
+                published_->Name = Document().Name();
+                published_->Complementary = Document().Complementary();
             }
             FrmHall->ShowStandings(*published_);
         }

@@ -10,13 +10,13 @@
 #include "StringGridModel.h"
 #include "TextFile.h"
 #include "TourFormat.h"
+#include "Tournament.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLabel>
 #include <QLocale>
 
 namespace {
@@ -66,26 +66,6 @@ QString nameProblemsText(const QString& head,
     return text;
 }
 
-void setCaption(QLabel* label, const QString& text) {
-    label->setText(text);
-    label->adjustSize();
-}
-
-void setCaptions(TFrmMain* w, const TourData& tour) {
-    setCaption(w->Label1, tour.Name);
-    setCaption(w->Label2, tour.Complementary);
-    setCaption(w->Label3, tour.Link);
-}
-
-// The team's name, number and sums into row r; marks are the caller's business.
-void putTeam(StringGridModel& cells, const TProKernel& k, int r, const TourTeam& t) {
-    cells.SetCell(ScoreSheet::NameCol, r, t.Name);
-    cells.SetCell(ScoreSheet::NumberCol, r, t.Number);
-    cells.SetCell(k.InTourCol, r, t.Amount);
-    cells.SetCell(k.TotalCol, r, t.AllAmount);
-    cells.SetCell(k.RatingCol, r, t.Rating);
-}
-
 // Reads the file as Load (Whole) or Continue (TeamsOnly) takes it. A refused file shows its
 // message and changes nothing, so the table stays as it was; so does a file cut off early that
 // the operator does not want.
@@ -121,27 +101,9 @@ bool readTour(const QString& path, TourFormat::ReadPart part, TourData& tour) {
     return true;
 }
 
-// The whole table from a file that has been read.
+// The whole table from a file that has been read, shown in the hall too.
 void putWholeTour(TFrmMain* w, const TourData& tour) {
-    setCaptions(w, tour);
-    TProKernel& k = w->Kernel();
-    k.TeamCount = tour.TeamCount;
-    k.QuestionCount = tour.QuestionCount;
-    StringGridModel& cells = w->Cells();
-    cells.BeginUpdate();
-    w->SetUpTable();
-    const QString mark = QStringLiteral("X");
-    for (int r = 1; r <= k.TeamCount; ++r) {
-        const TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
-        cells.SetCell(ScoreSheet::PlaceCol, r, QString::number(r));
-        putTeam(cells, k, r, t);
-        for (int q = 1; q <= k.QuestionCount; ++q)
-            if (t.Marks[static_cast<std::size_t>(q - 1)])
-                cells.SetCell(ScoreSheet::FirstQuestionCol + q - 1, r, mark);
-        // What the stored total held before this tour, so that computing again gives it back.
-        k.CarriedTotals[static_cast<std::size_t>(r - 1)] = TourFormat::CarriedTotalOfStoredTour(t);
-    }
-    cells.EndUpdate();
+    w->Document().TakeWholeTour(tour);
     w->PublishStandings(true);
 }
 
@@ -181,28 +143,7 @@ void RowsFromRecovery(TourData& tour) {
 }
 
 TourData TournamentData(const TFrmMain& window) {
-    const TProKernel& k = window.Kernel();
-    const StringGridModel& cells = window.Cells();
-    TourData tour;
-    tour.Name = window.Label1->text();
-    tour.Complementary = window.Label2->text();
-    tour.Link = window.Label3->text();
-    tour.TeamCount = k.TeamCount;
-    tour.QuestionCount = k.QuestionCount;
-    tour.Teams.resize(k.TeamCount);
-    for (int r = 1; r <= k.TeamCount; ++r) {
-        TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
-        t.Name = cells.Cell(ScoreSheet::NameCol, r);
-        t.Number = cells.Cell(ScoreSheet::NumberCol, r);
-        t.Amount = cells.Cell(k.InTourCol, r);
-        t.AllAmount = cells.Cell(k.TotalCol, r);
-        t.Rating = cells.Cell(k.RatingCol, r);
-        t.Marks.resize(k.QuestionCount);
-        for (int q = 1; q <= k.QuestionCount; ++q)
-            t.Marks[static_cast<std::size_t>(q - 1)] =
-                !cells.Cell(ScoreSheet::FirstQuestionCol + q - 1, r).isEmpty();
-    }
-    return tour;
+    return window.Document().ToTourData();
 }
 
 void TFrmMain::WriteTournamentFile(const QString& path) {
@@ -222,27 +163,7 @@ bool TFrmMain::ContinueTournamentFile(const QString& path) {
     TourData tour;
     if (!readTour(path, TourFormat::ReadPart::TeamsOnly, tour))
         return false;
-    setCaptions(this, tour);
-
-    TProKernel& k = kernel_;
-    StringGridModel& cells = Cells();
-    cells.BeginUpdate();
-    Sheet().SetTeamCount(tour.TeamCount); // added rows get their place numbers
-    const QString zero = QStringLiteral("0");
-    for (int r = 1; r <= k.TeamCount; ++r) {
-        const TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
-        putTeam(cells, k, r, t);
-        // The new tour has no marks yet, in added rows too, so its count and rating are 0; the
-        // total stays. A save before the next count then stores the total with an in-tour count
-        // of 0, and Load carries the whole total on (total - in-tour).
-        for (int c = ScoreSheet::FirstQuestionCol; c < k.InTourCol; ++c)
-            cells.SetCell(c, r, QString());
-        cells.SetCell(k.InTourCol, r, zero);
-        cells.SetCell(k.RatingCol, r, zero);
-        // The stored total is carried into the next computation.
-        k.CarriedTotals[static_cast<std::size_t>(r - 1)] = TourFormat::CarriedTotalForNextTour(t);
-    }
-    cells.EndUpdate();
+    Document().TakeNextTour(tour);
     PublishStandings(false); // the new tour has no marks to count yet
     return true;
 }
@@ -254,8 +175,8 @@ void TFrmMain::AutoSaveTournament() {
 bool TFrmMain::TeamNamesFitFile(TourFormat::NameUse use) {
     // Checked as they would be stored.
     std::vector<QByteArray> names;
-    names.reserve(kernel_.TeamCount);
-    for (int r = 1; r <= kernel_.TeamCount; ++r)
+    names.reserve(Kernel().TeamCount);
+    for (int r = 1; r <= Kernel().TeamCount; ++r)
         names.push_back(CodePage::Encode(Cells().Cell(ScoreSheet::NameCol, r)));
     const auto problems = TourFormat::CheckTeamNames(names, use);
     if (problems.empty())

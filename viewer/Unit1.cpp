@@ -6,6 +6,7 @@
 #include "ScoreSheet.h"
 #include "Standings.h"
 #include "StringGridModel.h"
+#include "Tournament.h"
 #include "Unit2.h"
 #include "UnitHall.h"
 #include "Version.h"
@@ -121,7 +122,9 @@ void TFrmMain::CreateControls() {
     gridFont.setPointSize(8);
     SGd->setFont(gridFont);
     SetPaletteColor(SGd, QPalette::Text, Qt::black);
-    sheet_ = std::make_unique<ScoreSheet>(*SGd->Cells(), kernel_);
+    doc_ = std::make_unique<Tournament>(*SGd->Cells());
+    connect(doc_.get(), &Tournament::HeadingsChanged, this, &TFrmMain::ShowHeadings);
+    connect(doc_.get(), &Tournament::LaidOut, this, &TFrmMain::FitGridToLayout);
 
     GBxTimer = new QGroupBox(QStringLiteral("Время"), client);
     GBxTimer->setObjectName(QStringLiteral("GBxTimer"));
@@ -225,8 +228,20 @@ StringGridModel& TFrmMain::Cells() const {
     return *SGd->Cells();
 }
 
+Tournament& TFrmMain::Document() const {
+    return *doc_;
+}
+
+TProKernel& TFrmMain::Kernel() {
+    return doc_->Kernel();
+}
+
+const TProKernel& TFrmMain::Kernel() const {
+    return doc_->Kernel();
+}
+
 ScoreSheet& TFrmMain::Sheet() const {
-    return *sheet_;
+    return doc_->Sheet();
 }
 
 void TFrmMain::SetAlphaBlend(bool on) {
@@ -271,26 +286,21 @@ void TFrmMain::ReadViewerSettings() {
 
 void TFrmMain::UseSettings(const ViewerSettings& settings) {
     settings_ = settings;
-    Label1->setText(settings.NameTournament);
-    Label2->setText(settings.Complementary);
-    Label3->setText(settings.Link);
-    Label1->adjustSize();
-    Label2->adjustSize();
-    Label3->adjustSize();
+    doc_->SetHeadings(settings.NameTournament, settings.Complementary, settings.Link);
     // Counts keep their low 8 bits, as counts read from a tournament file do.
-    kernel_.TeamCount = static_cast<quint8>(settings.ComAmount);
-    kernel_.QuestionCount = static_cast<quint8>(settings.AmountQ);
-    kernel_.FirstQuestionNumber = settings.NumFirstQ;
+    Kernel().TeamCount = static_cast<quint8>(settings.ComAmount);
+    Kernel().QuestionCount = static_cast<quint8>(settings.AmountQ);
+    Kernel().FirstQuestionNumber = settings.NumFirstQ;
 }
 
 ViewerSettings TFrmMain::SettingsInForce() const {
     ViewerSettings s = settings_;
-    s.ComAmount = kernel_.TeamCount;
-    s.AmountQ = kernel_.QuestionCount;
-    s.NumFirstQ = kernel_.FirstQuestionNumber;
-    s.NameTournament = Label1->text();
-    s.Complementary = Label2->text();
-    s.Link = Label3->text();
+    s.ComAmount = Kernel().TeamCount;
+    s.AmountQ = Kernel().QuestionCount;
+    s.NumFirstQ = Kernel().FirstQuestionNumber;
+    s.NameTournament = doc_->Name();
+    s.Complementary = doc_->Complementary();
+    s.Link = doc_->Link();
     return s;
 }
 
@@ -298,7 +308,7 @@ bool TFrmMain::TakeSettings(const ViewerSettings& chosen) {
     // With the same counts the team rows outlive the new layout; another count lays the table
     // out afresh, so a table that holds anything is not lost without a question.
     const bool sameCounts =
-        chosen.ComAmount == kernel_.TeamCount && chosen.AmountQ == kernel_.QuestionCount;
+        chosen.ComAmount == Kernel().TeamCount && chosen.AmountQ == Kernel().QuestionCount;
     if (!sameCounts && TableHoldsAnything() &&
         !Application::Ask(QStringLiteral("Изменилось количество команд или вопросов. Таблица "
                                          "будет построена заново, и всё, что в ней набрано, "
@@ -330,15 +340,24 @@ void TFrmMain::SettingsWindowLeft() {
 }
 
 void TFrmMain::SetUpTable() {
-    StringGridModel& cells = Cells();
-    cells.BeginUpdate();
-    Sheet().SetUp();
+    doc_->LayOut();
+}
+
+void TFrmMain::FitGridToLayout() {
     QFont f = SGd->font();
-    f.setPointSize(ScoreSheet::FontPoints(kernel_.QuestionCount));
+    f.setPointSize(ScoreSheet::FontPoints(Kernel().QuestionCount));
     SGd->setFont(f);
     ApplyColumnWidths();
-    cells.SetHeaderToolTips({}); // they describe the questions of the last count
-    cells.EndUpdate();
+    Cells().SetHeaderToolTips({}); // they describe the questions of the last count
+}
+
+void TFrmMain::ShowHeadings() {
+    for (const auto& [label, text] :
+         {std::pair{Label1, &doc_->Name()}, std::pair{Label2, &doc_->Complementary()},
+          std::pair{Label3, &doc_->Link()}}) {
+        label->setText(*text);
+        label->adjustSize();
+    }
 }
 
 void TFrmMain::SetColumnWidths() {

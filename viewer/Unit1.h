@@ -28,6 +28,7 @@ class StringGridModel;
 class TGauge;
 class TImage;
 class TStringGrid;
+class Tournament;
 struct Standings;
 namespace TourFormat {
 enum class NameUse;
@@ -83,11 +84,14 @@ public:
     // Writes the recovery file a moment after the table changed.
     QTimer* TRecovery;
 
+    // The tournament the window shows: headings (shown by Label1 to Label3), counts, the
+    // cells that SGd shows, scoring.
+    Tournament& Document() const;
     // The grid's cells, by column and row.
     StringGridModel& Cells() const;
     // The table's geometry and scoring arrays.
-    TProKernel& Kernel() { return kernel_; }
-    const TProKernel& Kernel() const { return kernel_; }
+    TProKernel& Kernel();
+    const TProKernel& Kernel() const;
     // The table's scoring and layout over those cells and the kernel.
     ScoreSheet& Sheet() const;
     // The settings as last read or saved; their counts, first question number and headings
@@ -195,6 +199,10 @@ private:
     void CreateShortcuts();
     void CreateViewMenu();
     void ApplyColumnWidths();
+    // The views of the document follow it: headings into the labels, the grid's font and
+    // columns to a new layout.
+    void ShowHeadings();
+    void FitGridToLayout();
     void CreateFindBox();
     void PlaceColumnPressed(int row);
     void CloseFindBox();
@@ -203,9 +211,8 @@ private:
     void RemoveRecoveryFile();
     void FinishRecoveryWrites();
 
-    TProKernel kernel_;
     ViewerSettings settings_;
-    std::unique_ptr<ScoreSheet> sheet_;
+    std::unique_ptr<Tournament> doc_;
     std::unique_ptr<QThreadPool> recoveryWriter_; // one thread: writes land in order
     quint64 savedRevision_ = 0;   // the cells' revision when last saved or read from a file
     quint64 coveredRevision_ = 0; // ... or counted, or written to the recovery file

@@ -1,0 +1,98 @@
+// The tournament document: files in and out of the table without a window.
+#include "Tournament.h"
+
+#include "ScoreSheet.h"
+#include "StringGridModel.h"
+
+Tournament::Tournament(StringGridModel& cells, QObject* parent)
+    : QObject(parent), cells_(cells), sheet_(std::make_unique<ScoreSheet>(cells, kernel_)) {}
+
+Tournament::~Tournament() = default;
+
+void Tournament::SetHeadings(const QString& name, const QString& complementary,
+                             const QString& link) {
+    name_ = name;
+    complementary_ = complementary;
+    link_ = link;
+    emit HeadingsChanged();
+}
+
+void Tournament::LayOut() {
+    cells_.BeginUpdate();
+    sheet_->SetUp();
+    emit LaidOut();
+    cells_.EndUpdate();
+}
+
+void Tournament::PutTeam(int r, const TourTeam& t) {
+    cells_.SetCell(ScoreSheet::NameCol, r, t.Name);
+    cells_.SetCell(ScoreSheet::NumberCol, r, t.Number);
+    cells_.SetCell(kernel_.InTourCol, r, t.Amount);
+    cells_.SetCell(kernel_.TotalCol, r, t.AllAmount);
+    cells_.SetCell(kernel_.RatingCol, r, t.Rating);
+}
+
+void Tournament::TakeWholeTour(const TourData& tour) {
+    SetHeadings(tour.Name, tour.Complementary, tour.Link);
+    kernel_.TeamCount = tour.TeamCount;
+    kernel_.QuestionCount = tour.QuestionCount;
+    cells_.BeginUpdate();
+    LayOut();
+    const QString mark = QStringLiteral("X");
+    for (int r = 1; r <= kernel_.TeamCount; ++r) {
+        const TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
+        cells_.SetCell(ScoreSheet::PlaceCol, r, QString::number(r));
+        PutTeam(r, t);
+        for (int q = 1; q <= kernel_.QuestionCount; ++q)
+            if (t.Marks[static_cast<std::size_t>(q - 1)])
+                cells_.SetCell(ScoreSheet::FirstQuestionCol + q - 1, r, mark);
+        kernel_.CarriedTotals[static_cast<std::size_t>(r - 1)] =
+            TourFormat::CarriedTotalOfStoredTour(t);
+    }
+    cells_.EndUpdate();
+}
+
+void Tournament::TakeNextTour(const TourData& tour) {
+    SetHeadings(tour.Name, tour.Complementary, tour.Link);
+    cells_.BeginUpdate();
+    sheet_->SetTeamCount(tour.TeamCount); // added rows get their place numbers
+    const QString zero = QStringLiteral("0");
+    for (int r = 1; r <= kernel_.TeamCount; ++r) {
+        const TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
+        PutTeam(r, t);
+        // The new tour has no marks yet, in added rows too, so its count and rating are 0; the
+        // total stays. A save before the next count then stores the total with an in-tour count
+        // of 0, and Load carries the whole total on (total - in-tour).
+        for (int c = ScoreSheet::FirstQuestionCol; c < kernel_.InTourCol; ++c)
+            cells_.SetCell(c, r, QString());
+        cells_.SetCell(kernel_.InTourCol, r, zero);
+        cells_.SetCell(kernel_.RatingCol, r, zero);
+        kernel_.CarriedTotals[static_cast<std::size_t>(r - 1)] =
+            TourFormat::CarriedTotalForNextTour(t);
+    }
+    cells_.EndUpdate();
+}
+
+TourData Tournament::ToTourData() const {
+    const TProKernel& k = kernel_;
+    TourData tour;
+    tour.Name = name_;
+    tour.Complementary = complementary_;
+    tour.Link = link_;
+    tour.TeamCount = k.TeamCount;
+    tour.QuestionCount = k.QuestionCount;
+    tour.Teams.resize(k.TeamCount);
+    for (int r = 1; r <= k.TeamCount; ++r) {
+        TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
+        t.Name = cells_.Cell(ScoreSheet::NameCol, r);
+        t.Number = cells_.Cell(ScoreSheet::NumberCol, r);
+        t.Amount = cells_.Cell(k.InTourCol, r);
+        t.AllAmount = cells_.Cell(k.TotalCol, r);
+        t.Rating = cells_.Cell(k.RatingCol, r);
+        t.Marks.resize(k.QuestionCount);
+        for (int q = 1; q <= k.QuestionCount; ++q)
+            t.Marks[static_cast<std::size_t>(q - 1)] =
+                !cells_.Cell(ScoreSheet::FirstQuestionCol + q - 1, r).isEmpty();
+    }
+    return tour;
+}
