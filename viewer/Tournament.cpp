@@ -96,3 +96,33 @@ TourData Tournament::ToTourData() const {
     }
     return tour;
 }
+
+void RowsForRecovery(TourData& tour) {
+    std::vector<QString> names;
+    names.reserve(tour.Teams.size());
+    for (const TourTeam& t : tour.Teams)
+        names.push_back(t.Name);
+    // A name that starts like the prefix gets one too, so that taking it off is never a guess.
+    std::vector<bool> marked(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        marked[i] = names[i].startsWith(u'\1');
+    for (const TourFormat::NameProblem& p :
+         TourFormat::CheckTeamNames(names, TourFormat::NameUse::ReadBack)) {
+        using F = TourFormat::NameFault;
+        if (p.Fault == F::Empty || p.Fault == F::Duplicate || p.Fault == F::Reserved)
+            marked[std::size_t(p.Row - 1)] = true;
+    }
+    for (std::size_t i = 0; i < marked.size(); ++i)
+        if (marked[i])
+            tour.Teams[i].Name = QStringLiteral("\1%1\1").arg(i + 1) + tour.Teams[i].Name;
+}
+
+void RowsFromRecovery(TourData& tour) {
+    for (TourTeam& t : tour.Teams) {
+        if (!t.Name.startsWith(u'\1'))
+            continue;
+        const qsizetype end = t.Name.indexOf(u'\1', 1);
+        if (end > 1)
+            t.Name.remove(0, end + 1);
+    }
+}

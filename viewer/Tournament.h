@@ -60,3 +60,10 @@ private:
     QString complementary_;
     QString link_;
 };
+
+// The recovery file keeps every row apart, also rows that the format would merge into one
+// section: a row without a name, one whose name repeats an earlier row's, one named like a
+// section of the format. Such a row is written under its name with "\1<row>\1" in front,
+// which RowsFromRecovery takes off again.
+void RowsForRecovery(TourData& tour);
+void RowsFromRecovery(TourData& tour);

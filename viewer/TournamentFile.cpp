@@ -117,31 +117,6 @@ QByteArray TournamentFileBytes(const TFrmMain& window) {
     return TourFormat::Write(TournamentData(window));
 }
 
-void RowsForRecovery(TourData& tour) {
-    std::vector<QString> names;
-    names.reserve(tour.Teams.size());
-    for (const TourTeam& t : tour.Teams)
-        names.push_back(t.Name);
-    for (const TourFormat::NameProblem& p :
-         TourFormat::CheckTeamNames(names, TourFormat::NameUse::ReadBack)) {
-        using F = TourFormat::NameFault;
-        if (p.Fault != F::Empty && p.Fault != F::Duplicate && p.Fault != F::Reserved)
-            continue;
-        QString& name = tour.Teams[std::size_t(p.Row - 1)].Name;
-        name = QStringLiteral("\1%1\1").arg(p.Row) + name;
-    }
-}
-
-void RowsFromRecovery(TourData& tour) {
-    for (TourTeam& t : tour.Teams) {
-        if (!t.Name.startsWith(u'\1'))
-            continue;
-        const qsizetype end = t.Name.indexOf(u'\1', 1);
-        if (end > 1)
-            t.Name.remove(0, end + 1);
-    }
-}
-
 TourData TournamentData(const TFrmMain& window) {
     return window.Document().ToTourData();
 }

@@ -1,0 +1,223 @@
+// The tournament document without a window: a file's teams taken whole (Load, Restore) or as
+// the start of the next tour (Continue), the totals carried into the tour, counting again, and
+// the document written back through the file format.
+#include "ScoreSheet.h"
+#include "StringGridModel.h"
+#include "Tournament.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// Teams as "number|name|marks|in-tour|total|rating", 'x' in marks for an answered question.
+TourData Tour(const QStringList& teams, int questions) {
+    TourData tour;
+    tour.Name = QStringLiteral("Кубок");
+    tour.Complementary = QStringLiteral("Тур 3");
+    tour.Link = QStringLiteral("site");
+    tour.TeamCount = static_cast<quint8>(teams.size());
+    tour.QuestionCount = static_cast<quint8>(questions);
+    for (const QString& line : teams) {
+        const QStringList v = line.split(u'|');
+        TourTeam t{v[1], v[0], v[3], v[4], v[5], {}};
+        for (int q = 0; q < questions; ++q)
+            t.Marks.push_back(q < v[2].size() && v[2][q] == u'x');
+        tour.Teams.push_back(t);
+    }
+    return tour;
+}
+
+// A file's bytes and back, as Load reads what Save wrote.
+TourData ThroughFile(const TourData& tour) {
+    TourData read;
+    if (TourFormat::Read(TourFormat::Write(tour), TourFormat::ReadPart::Whole, read) !=
+        TourFormat::ReadStatus::Read)
+        qWarning("the file was refused");
+    return read;
+}
+
+struct Doc {
+    StringGridModel cells;
+    Tournament doc{cells};
+
+    Doc(int teams, int questions) {
+        doc.Kernel().TeamCount = static_cast<quint8>(teams);
+        doc.Kernel().QuestionCount = static_cast<quint8>(questions);
+        doc.LayOut();
+    }
+
+    // Team rows as "place|number|name|marks|in-tour|total|rating", marks as in Tour().
+    QStringList Rows() const {
+        const TProKernel& k = doc.Kernel();
+        QStringList out;
+        for (int r = 1; r <= k.TeamCount; ++r) {
+            QString marks;
+            for (int c = ScoreSheet::FirstQuestionCol; c < k.InTourCol; ++c)
+                marks += cells.Cell(c, r).isEmpty() ? u'.' : u'x';
+            out << QStringList{cells.Cell(ScoreSheet::PlaceCol, r),
+                               cells.Cell(ScoreSheet::NumberCol, r),
+                               cells.Cell(ScoreSheet::NameCol, r),
+                               marks,
+                               cells.Cell(k.InTourCol, r),
+                               cells.Cell(k.TotalCol, r),
+                               cells.Cell(k.RatingCol, r)}
+                       .join(u'|');
+        }
+        return out;
+    }
+
+    QList<int> Carried() const {
+        return QList<int>(doc.Kernel().CarriedTotals.begin(), doc.Kernel().CarriedTotals.end());
+    }
+
+    void Count() {
+        doc.Sheet().ComputeWeights();
+        doc.Sheet().ComputeSums();
+    }
+};
+
+} // namespace
+
+class TestTournament : public QObject {
+    Q_OBJECT
+private slots:
+    void load_data();
+    void load();
+    void continueTour_data();
+    void continueTour();
+    void restoreKeepsRows_data();
+    void restoreKeepsRows();
+    void headingsAndLayoutAnnounced();
+};
+
+void TestTournament::load_data() {
+    QTest::addColumn<QStringList>("teams");
+    QTest::addColumn<QList<int>>("carried");
+    QTest::addColumn<QStringList>("counted"); // the rows after counting again
+    QTest::newRow("first tour") << QStringList{"7|Альфа|xx.|2|2|3", "9|Бета|x..|1|1|1"}
+                                << QList<int>{0, 0}
+                                << QStringList{"1|7|Альфа|xx.|2|2|1", "2|9|Бета|x..|1|1|0"};
+    QTest::newRow("later tour: the total before it is carried")
+        << QStringList{"7|Альфа|xx.|2|12|3", "9|Бета|...|0|5|0"} << QList<int>{10, 5}
+        << QStringList{"1|7|Альфа|xx.|2|12|2", "2|9|Бета|...|0|5|0"};
+    QTest::newRow("stored count no longer the marks'")
+        << QStringList{"7|Альфа|x..|3|10|0"} << QList<int>{7} << QStringList{"1|7|Альфа|x..|1|8|0"};
+    QTest::newRow("total below the count carries nothing")
+        << QStringList{"7|Альфа|xx.|3|1|0"} << QList<int>{0} << QStringList{"1|7|Альфа|xx.|2|2|0"};
+    QTest::newRow("sums that are no numbers carry nothing")
+        << QStringList{"7|Альфа|x..|один|два|0", "8|Бета|x..|1|9|0"} << QList<int>{0, 8}
+        << QStringList{"1|7|Альфа|x..|1|1|0", "2|8|Бета|x..|1|9|0"};
+}
+
+void TestTournament::load() {
+    QFETCH(QStringList, teams);
+    QFETCH(QList<int>, carried);
+    QFETCH(QStringList, counted);
+    Doc d(40, 20); // another layout before, as at start
+    const TourData tour = Tour(teams, 3);
+    d.doc.TakeWholeTour(ThroughFile(tour));
+    QCOMPARE(d.doc.Name(), tour.Name);
+    QCOMPARE(d.doc.Link(), tour.Link);
+    QCOMPARE(int(d.doc.Kernel().QuestionCount), 3);
+    QCOMPARE(d.cells.ColCount(), 3 + 6);
+    QStringList loaded;
+    for (int r = 1; r <= teams.size(); ++r)
+        loaded << QString::number(r) + u'|' + teams[r - 1];
+    QCOMPARE(d.Rows(), loaded);
+    QCOMPARE(d.Carried(), carried);
+    d.Count();
+    QCOMPARE(d.Rows(), counted);
+    // Saved again, the document reads back as it stands.
+    Doc again(1, 10);
+    again.doc.TakeWholeTour(ThroughFile(d.doc.ToTourData()));
+    QCOMPARE(again.Rows(), counted);
+}
+
+void TestTournament::continueTour_data() {
+    QTest::addColumn<int>("teamsBefore");
+    QTest::addColumn<QStringList>("teams");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QList<int>>("carried");
+    QTest::newRow("same teams") << 2 << QStringList{"7|Альфа|xx.|2|12|3", "9|Бета|x..|1|5|1"}
+                                << QStringList{"1|7|Альфа|....|0|12|0", "2|9|Бета|....|0|5|0"}
+                                << QList<int>{12, 5};
+    QTest::newRow("more teams than the table had")
+        << 1 << QStringList{"7|Альфа|x..|1|3|1", "9|Бета|...|0|0|0"}
+        << QStringList{"1|7|Альфа|....|0|3|0", "2|9|Бета|....|0|0|0"} << QList<int>{3, 0};
+    QTest::newRow("total that is no number carries nothing")
+        << 1 << QStringList{"7|Альфа|x..|1|много|1"} << QStringList{"1|7|Альфа|....|0|много|0"}
+        << QList<int>{0};
+}
+
+void TestTournament::continueTour() {
+    QFETCH(int, teamsBefore);
+    QFETCH(QStringList, teams);
+    QFETCH(QStringList, rows);
+    QFETCH(QList<int>, carried);
+    Doc d(teamsBefore, 4); // the table's question count stays
+    for (int r = 1; r <= teamsBefore; ++r)
+        d.cells.SetCell(ScoreSheet::FirstQuestionCol, r, QStringLiteral("x"));
+    TourData read;
+    QCOMPARE(
+        TourFormat::Read(TourFormat::Write(Tour(teams, 3)), TourFormat::ReadPart::TeamsOnly, read),
+        TourFormat::ReadStatus::Read);
+    d.doc.TakeNextTour(read);
+    QCOMPARE(d.doc.Complementary(), QStringLiteral("Тур 3"));
+    QCOMPARE(int(d.doc.Kernel().QuestionCount), 4);
+    QCOMPARE(d.Rows(), rows);
+    QCOMPARE(d.Carried(), carried);
+    // One answer in the new tour: the total goes on from the carried one.
+    d.cells.SetCell(ScoreSheet::FirstQuestionCol + 1, 1, QStringLiteral("+"));
+    d.Count();
+    QCOMPARE(d.cells.Cell(d.doc.Kernel().TotalCol, 1), QString::number(carried[0] + 1));
+    QCOMPARE(d.cells.Cell(d.doc.Kernel().InTourCol, 1), QStringLiteral("1"));
+}
+
+void TestTournament::restoreKeepsRows_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::newRow("names of their own") << QStringList{"Альфа", "Бета"};
+    QTest::newRow("no names yet") << QStringList{"", "", ""};
+    QTest::newRow("one name twice, in other letter case") << QStringList{"Альфа", "АЛЬФА"};
+    QTest::newRow("named like the team list") << QStringList{"Commands", "Альфа"};
+    QTest::newRow("a name that looks like the marker") << QStringList{"\x01"
+                                                                      "2\x01"
+                                                                      "Альфа",
+                                                                      ""};
+}
+
+// What the recovery file brings back: every row as it was, however its name would merge it.
+void TestTournament::restoreKeepsRows() {
+    QFETCH(QStringList, names);
+    Doc d(int(names.size()), 3);
+    for (int r = 1; r <= names.size(); ++r) {
+        d.cells.SetCell(ScoreSheet::NumberCol, r, QString::number(r * 10));
+        d.cells.SetCell(ScoreSheet::NameCol, r, names[r - 1]);
+        d.cells.SetCell(ScoreSheet::FirstQuestionCol + r % 3, r, QStringLiteral("x"));
+    }
+    TourData written = d.doc.ToTourData();
+    RowsForRecovery(written);
+    TourData read = ThroughFile(written);
+    RowsFromRecovery(read);
+    Doc back(1, 10);
+    back.doc.TakeWholeTour(read);
+    QCOMPARE(back.Rows(), d.Rows());
+}
+
+void TestTournament::headingsAndLayoutAnnounced() {
+    Doc d(3, 12);
+    QSignalSpy headings(&d.doc, &Tournament::HeadingsChanged);
+    QSignalSpy laidOut(&d.doc, &Tournament::LaidOut);
+    QSignalSpy rewritten(&d.cells, &StringGridModel::TableRewritten);
+    d.doc.TakeWholeTour(Tour({"1|Альфа|x|1|1|1"}, 1));
+    QCOMPARE(headings.count(), 1);
+    QCOMPARE(laidOut.count(), 1);
+    QCOMPARE(rewritten.count(), 1); // the views redraw once for the whole file
+    d.doc.TakeNextTour(Tour({"1|Альфа|x|1|1|1", "2|Бета|.|0|0|0"}, 1));
+    QCOMPARE(headings.count(), 2);
+    QCOMPARE(laidOut.count(), 1); // the next tour keeps the layout
+    QCOMPARE(rewritten.count(), 2);
+}
+
+QTEST_GUILESS_MAIN(TestTournament)
+#include "test_tournament.moc"
