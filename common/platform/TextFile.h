@@ -54,9 +54,9 @@ public:
     // whose name and short name both hold characters outside ASCII).
     static QByteArray CFolderName(const QString& folder);
 
-    // True when both names lead to one file, through links or other spellings of the path (the
-    // system's file identity decides when both exist); a name that does not exist yet is
-    // compared by its folder and file name, on Windows whatever their letter case.
+    // True when both names lead to one file, through links or other spellings of the path: on
+    // POSIX systems the file's device and number decide when both exist, else the resolved
+    // names (on Windows always the names, whatever their letter case).
     static bool SameFile(const QString& a, const QString& b);
 
 private:

@@ -138,30 +138,8 @@ void TextFile::Replace(const QString& path, QByteArrayView bytes) {
     }
 }
 
-namespace {
-
-// The volume and file number of an existing file, which every spelling of its name and every
-// hard link share.
-bool fileIdentity(const QString& name, BY_HANDLE_FILE_INFORMATION& info) {
-    const std::wstring wide = QDir::toNativeSeparators(name).toStdWString();
-    const HANDLE h = CreateFileW(wide.c_str(), FILE_READ_ATTRIBUTES,
-                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    const bool ok = GetFileInformationByHandle(h, &info) != 0;
-    CloseHandle(h);
-    return ok;
-}
-
-} // namespace
-
 bool TextFile::SameFile(const QString& a, const QString& b) {
-    BY_HANDLE_FILE_INFORMATION ia{};
-    BY_HANDLE_FILE_INFORMATION ib{};
-    if (fileIdentity(a, ia) && fileIdentity(b, ib))
-        return ia.dwVolumeSerialNumber == ib.dwVolumeSerialNumber &&
-               ia.nFileIndexHigh == ib.nFileIndexHigh && ia.nFileIndexLow == ib.nFileIndexLow;
+    // By name: opening a file to learn its number would wait on a pipe that has no writer.
     return ResolvedPath(a).compare(ResolvedPath(b), Qt::CaseInsensitive) == 0;
 }
 

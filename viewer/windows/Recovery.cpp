@@ -127,10 +127,5 @@ void TFrmMain::SetLastFile(const QString& path) {
 bool TFrmMain::IsLastFile(const QString& path) const {
     if (lastFile_.isEmpty())
         return false;
-    const QString canonical = QFileInfo(path).canonicalFilePath();
-#ifdef _WIN32
-    return canonical.compare(lastFile_, Qt::CaseInsensitive) == 0;
-#else
-    return canonical == lastFile_;
-#endif
+    return QFileInfo::exists(path) && TextFile::SameFile(path, lastFile_);
 }
