@@ -1,4 +1,4 @@
-// The settings window: filled once at start, it writes Tablivo.ini and lays the table out again.
+// The settings window: edits a copy of the settings in force and hands it back to its owner.
 #include "UnitTuning.h"
 
 #include "Application.h"
@@ -59,7 +59,6 @@ QPushButton* flatButton(QWidget* parent, const char* name, const QString& captio
     return b;
 }
 
-// The window colour; the edit boxes and the combo box show it as their background too.
 // A whole decimal number within 32 bits, blanks around it allowed.
 bool parseWholeNumber(const QString& text, qint32& out) {
     static const QRegularExpression number(QStringLiteral("^[+-]?[0-9]+$"));
