@@ -214,6 +214,12 @@ const IniFile::Key* IniFile::FindLine(QStringView section, QStringView key) cons
     return k < 0 ? nullptr : &keys_[static_cast<std::size_t>(k)];
 }
 
+QString IniFile::OneLine(QStringView value) {
+    QString v = value.toString();
+    v.replace(u'\r', u' ').replace(u'\n', u' ');
+    return v;
+}
+
 QStringView IniFile::CleanValue(QStringView raw) {
     return IniScan::CleanValue(raw);
 }
@@ -286,8 +292,7 @@ int IniFile::SectionForWrite(QStringView section) {
 }
 
 void IniFile::WriteString(QStringView section, QStringView key, QStringView value) {
-    QString v = value.toString();
-    v.replace(u'\r', u' ').replace(u'\n', u' ');
+    const QString v = OneLine(value);
     const int s = SectionForWrite(section);
     const QStringView asked = trimmed(key);
     const int k = FindKey(s, asked, keyHash(s, asked));

@@ -57,6 +57,8 @@ public:
     static bool ParseInteger(QStringView text, qint32& out);
     // The value rule on its own: the value part of a raw "key=value" remainder.
     static QStringView CleanValue(QStringView raw);
+    // A value as WriteString puts it in the file: on one line, each line break a blank.
+    static QString OneLine(QStringView value);
     // The blanks that names and values lose at their ends.
     static bool IsBlank(QChar c);
     static QStringView Trimmed(QStringView s);

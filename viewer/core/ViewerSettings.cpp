@@ -30,10 +30,9 @@ ViewerSettings ViewerSettings::Read(const IniFile& ini) {
 
 ViewerSettings ViewerSettings::AsStored() const {
     ViewerSettings s = *this;
-    for (QString* text : {&s.NameTournament, &s.Complementary, &s.Link}) {
-        text->replace(u'\r', u' ').replace(u'\n', u' ');
-        *text = IniFile::CleanValue(CodePage::Decode(CodePage::Encode(*text))).toString();
-    }
+    for (QString* text : {&s.NameTournament, &s.Complementary, &s.Link})
+        *text = IniFile::CleanValue(CodePage::Decode(CodePage::Encode(IniFile::OneLine(*text))))
+                    .toString();
     return s;
 }
 

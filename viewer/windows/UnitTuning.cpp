@@ -214,13 +214,13 @@ void TFrmTuning::closeEvent(QCloseEvent* event) {
 
 void TFrmTuning::FormCreate() {
     Application::Run([this] {
-        shown_ = owner_ ? owner_->SettingsInForce() : ViewerSettings();
-        chosenColor_ = shown_.FormColor;
+        const ViewerSettings inForce = ValuesInForce();
+        chosenColor_ = inForce.FormColor;
         // The box shows the number in use, so a save keeps it unless the operator changes it.
-        const QString first = QString::number(shown_.NumFirstQ);
+        const QString first = QString::number(inForce.NumFirstQ);
         CBxNumQ->addItem(first);
         CBxNumQ->lineEdit()->setMaxLength(std::max(3, static_cast<int>(first.size())));
-        ShowValues(shown_);
+        ShowValues(inForce);
     });
 }
 
@@ -229,8 +229,11 @@ void TFrmTuning::ShowValuesInForce() {
         ShowValues(owner_->SettingsInForce());
 }
 
+ViewerSettings TFrmTuning::ValuesInForce() const {
+    return owner_ ? owner_->SettingsInForce() : ViewerSettings();
+}
+
 void TFrmTuning::ShowValues(const ViewerSettings& inForce) {
-    shown_ = inForce;
     // Counts from a file or a hand-edited settings file show clamped to the arrows' ranges.
     UpDownKolCom->SetPosition(inForce.ComAmount);
     UpDown->SetPosition(inForce.AmountQ);
@@ -280,7 +283,7 @@ void TFrmTuning::SBSaveExitClick() {
             return;
         }
 
-        ViewerSettings chosen = shown_;
+        ViewerSettings chosen = ValuesInForce();
         // Counts the operator left alone stay as the table has them, also where they lie
         // outside the arrows' ranges (a file read since), so that only a real change of a count
         // lays the table out afresh.

@@ -84,9 +84,10 @@ private:
     void CreateControls();
     void ReturnToMainWindow();
 
+    // The owner's values, or the defaults without one; a save starts from them.
+    ViewerSettings ValuesInForce() const;
+
     SettingsOwner* owner_ = nullptr;
-    // The values last shown, which a save starts from.
-    ViewerSettings shown_;
     // The colour as the dialog holds it: from the settings at first, then each confirmed
     // choice, kept over reopenings until a save applies it.
     qint32 chosenColor_ = DesignColor;
