@@ -166,6 +166,15 @@ bool StringGridModel::MoveRows(int first, const std::vector<int>& order, int fir
     return true;
 }
 
+void StringGridModel::RowsRewritten(int first, int last) {
+    ++revision_;
+    if (updating_ > 0) {
+        dirty_ = true;
+        return;
+    }
+    emit dataChanged(index(first, 0), index(last, cols_ - 1), {Qt::DisplayRole, Qt::EditRole});
+}
+
 void StringGridModel::SwapRows(int a, int b, int firstCol, int lastCol) {
     if (a < 0 || b < 0 || a >= rows_ || b >= rows_ || a == b)
         return;

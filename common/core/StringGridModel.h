@@ -3,6 +3,7 @@
 
 #include <QAbstractTableModel>
 #include <QString>
+#include <algorithm>
 #include <vector>
 
 // Whole-table changes (layout, loading, sorting) run between BeginUpdate() and EndUpdate()
@@ -39,6 +40,17 @@ public:
     // selection) in those columns move with their rows. When `order` re-orders the rows it
     // names among themselves, whole rows move and no text is copied.
     void ArrangeRows(int first, const std::vector<int>& order, int firstCol, int lastCol);
+    // Rows first..last written whole in place by `write(row, texts)`, whose `texts` holds
+    // the row's ColCount() cells: one change of those rows, without comparing a text.
+    template <class Write> void RewriteRows(int first, int last, Write write) {
+        first = std::max(first, 0);
+        last = std::min(last, rows_ - 1);
+        if (first > last || cols_ == 0)
+            return;
+        for (int r = first; r <= last; ++r)
+            write(r, cells_[static_cast<std::size_t>(r)]);
+        RowsRewritten(first, last);
+    }
     // Exchanges the texts of two rows in columns firstCol..lastCol, as cell changes.
     void SwapRows(int a, int b, int firstCol, int lastCol);
 
@@ -68,6 +80,7 @@ private:
         return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
     }
     void Changed(int col, int row);
+    void RowsRewritten(int first, int last);
     bool MoveRows(int first, const std::vector<int>& order, int firstCol, int lastCol);
 
     int cols_ = 0;

@@ -20,6 +20,10 @@ struct TourTeam {
     QString AllAmount; // total
     QString Rating;
     std::vector<bool> Marks; // one per question: answered or not
+    // Taken from the bytes by the reader and not written: the total the team carried into the
+    // stored tour, and the one it carries into the next (see the functions of the same names).
+    qint32 CarriedIntoStoredTour = 0;
+    qint32 CarriedIntoNextTour = 0;
 };
 
 struct TourData {
@@ -80,9 +84,9 @@ QString IncompleteFileText(const std::vector<QString>& names, int teamCount,
 
 // The total a team carries into the next tour: its stored total ("AllAmount"), or 0 when
 // that is no whole number.
-qint32 CarriedTotalForNextTour(const TourTeam& team);
+qint32 CarriedTotalForNextTour(QByteArrayView allAmount);
 // The total a team carried into its stored tour: "AllAmount" minus "Amount", or 0 when
 // either is no whole number or the difference is negative.
-qint32 CarriedTotalOfStoredTour(const TourTeam& team);
+qint32 CarriedTotalOfStoredTour(QByteArrayView amount, QByteArrayView allAmount);
 
 } // namespace TourFormat

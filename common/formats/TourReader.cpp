@@ -84,8 +84,12 @@ ReadStatus Read(QByteArrayView raw, ReadPart part, TourData& out) {
         if (section < 0)
             out.TeamsWithoutSection.push_back(r);
         t.Number = decode(file.Value(section, Key::Number, Missing));
-        t.Amount = decode(file.Value(section, Key::Amount, Missing));
-        t.AllAmount = decode(file.Value(section, Key::AllAmount, Missing));
+        const QByteArrayView amount = file.Value(section, Key::Amount, Missing);
+        const QByteArrayView allAmount = file.Value(section, Key::AllAmount, Missing);
+        t.Amount = decode(amount);
+        t.AllAmount = decode(allAmount);
+        t.CarriedIntoStoredTour = CarriedTotalOfStoredTour(amount, allAmount);
+        t.CarriedIntoNextTour = CarriedTotalForNextTour(allAmount);
         t.Rating = decode(file.Value(section, Key::Rating, Missing));
         t.Marks.reserve(out.QuestionCount);
         file.ForNumbers(section, out.QuestionCount, Missing, [&](QByteArrayView mark) {
@@ -95,16 +99,15 @@ ReadStatus Read(QByteArrayView raw, ReadPart part, TourData& out) {
     return ReadStatus::Read;
 }
 
-qint32 CarriedTotalForNextTour(const TourTeam& team) {
+qint32 CarriedTotalForNextTour(QByteArrayView allAmount) {
     qint32 total = 0;
-    return ParseInteger(CodePage::Encode(team.AllAmount), total) ? total : 0;
+    return ParseInteger(allAmount, total) ? total : 0;
 }
 
-qint32 CarriedTotalOfStoredTour(const TourTeam& team) {
+qint32 CarriedTotalOfStoredTour(QByteArrayView amount, QByteArrayView allAmount) {
     qint32 total = 0;
     qint32 inTour = 0;
-    if (!ParseInteger(CodePage::Encode(team.AllAmount), total) ||
-        !ParseInteger(CodePage::Encode(team.Amount), inTour))
+    if (!ParseInteger(allAmount, total) || !ParseInteger(amount, inTour))
         return 0;
     const qint64 carried = qint64(total) - inTour;
     return carried >= 0 && carried <= std::numeric_limits<qint32>::max()

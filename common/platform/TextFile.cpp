@@ -79,8 +79,12 @@ QByteArray TextFile::ReadAll(const QString& path, qint64 maxBytes) {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return {};
-    // The file may have grown since it was looked at: never more than the limit is read.
-    QByteArray bytes = file.read(maxBytes + 1);
+    // A buffer for the size the file has, not for the limit; the file may have grown since it
+    // was looked at, and never more than the limit is read.
+    const qint64 expected = std::min(file.size(), maxBytes);
+    QByteArray bytes = file.read(expected + 1);
+    if (bytes.size() > expected)
+        bytes += file.read(maxBytes + 1 - bytes.size());
     if (bytes.size() > maxBytes)
         throw tooLarge(path, std::max(file.size(), qint64(bytes.size())), maxBytes);
     return bytes;

@@ -374,17 +374,21 @@ const TStringGrid::CellText& TStringGrid::Text(const QString& text, int fixedRoo
 // The text where the style puts an item's text: a focus frame's margin in from the left,
 // centred in height, clipped by the cell.
 void TStringGrid::DrawText(QPainter& painter, const QRect& rect, int margin, const QString& text,
-                           int fixedRoom) const {
+                           int fixedRoom, bool unclipped) const {
     const CellText& laid = Text(text, fixedRoom);
     const QPointF at(rect.left() + margin, rect.top() + rect.height() / 2 - laid.height / 2);
     const bool clip = laid.height > rect.height() || margin + laid.width > rect.width();
-    if (clip) {
+    if (clip && unclipped) {
+        painter.setClipRect(rect);
+    } else if (clip) {
         painter.save();
         painter.setClipRect(rect, Qt::IntersectClip);
     }
     for (const QGlyphRun& run : laid.runs)
         painter.drawGlyphRun(at, run);
-    if (clip)
+    if (clip && unclipped)
+        painter.setClipping(false);
+    else if (clip)
         painter.restore();
 }
 
@@ -515,13 +519,26 @@ void TStringGrid::paintEvent(QPaintEvent* event) {
             // width in characters cannot show, and is not laid out.
             const qsizetype shown = 2 * std::max(rect.width(), 1) + 16;
             DrawText(painter, rect, margin, text.size() > shown ? text.left(shown) : text,
-                     kNotFixed);
+                     kNotFixed, true);
         }
     }
 
     if (!gridSize)
         return;
-    painter.setPen(GridPen());
+    const QPen pen = GridPen();
+    if (pen.style() == Qt::SolidLine) {
+        // The same pixels as the pen's one-pixel lines, filled as rectangles: the raster engine
+        // strokes a few hundred lines much more slowly than it fills them.
+        const QColor color = pen.color();
+        for (const int y : rowLines)
+            painter.fillRect(QRect(QPoint(dirty.left(), y), QPoint(dirty.right(), y)), color);
+        for (const Column& c : columns) {
+            const int x = c.x + c.width;
+            painter.fillRect(QRect(QPoint(x, dirty.top()), QPoint(x, dirty.bottom())), color);
+        }
+        return;
+    }
+    painter.setPen(pen);
     for (const int y : rowLines)
         painter.drawLine(QLineF(dirty.left(), y, dirty.right(), y).translated(0.5, 0.5));
     for (const Column& c : columns)

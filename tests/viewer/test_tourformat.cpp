@@ -444,11 +444,8 @@ void TestTourFormat::carriedTotals() {
     QFETCH(QString, allAmount);
     QFETCH(int, next);
     QFETCH(int, stored);
-    TourTeam team;
-    team.Amount = amount;
-    team.AllAmount = allAmount;
-    QCOMPARE(TourFormat::CarriedTotalForNextTour(team), next);
-    QCOMPARE(TourFormat::CarriedTotalOfStoredTour(team), stored);
+    QCOMPARE(TourFormat::CarriedTotalForNextTour(allAmount.toLatin1()), next);
+    QCOMPARE(TourFormat::CarriedTotalOfStoredTour(amount.toLatin1(), allAmount.toLatin1()), stored);
 }
 
 // The bound under which files are read at all holds the largest file the writer can make:

@@ -65,7 +65,7 @@ void ScoreSheet::PutTeamRows(const TeamRows& rows) {
     k_.CarriedTotals = rows.carried;
 }
 
-void ScoreSheet::SetUp() {
+void ScoreSheet::SetFrame() {
     SetColumns();
     k_.QuestionWeights.assign(k_.QuestionCount, 0);
     k_.CarriedTotals.assign(k_.TeamCount, 0);
@@ -79,10 +79,16 @@ void ScoreSheet::SetUp() {
     cells_.SetCell(k_.InTourCol, 0, QStringLiteral("В туре:"));
     cells_.SetCell(k_.TotalCol, 0, QStringLiteral("Всего:"));
     cells_.SetCell(k_.RatingCol, 0, QStringLiteral("Рейт.:"));
-    ClearTeamRows();
     for (int c = FirstQuestionCol; c < FirstQuestionCol + k_.QuestionCount; ++c)
         cells_.SetCell(c, 0,
                        QString::number(qint64(k_.FirstQuestionNumber) + c - FirstQuestionCol));
+    cells_.EndUpdate();
+}
+
+void ScoreSheet::SetUp() {
+    cells_.BeginUpdate();
+    SetFrame();
+    ClearTeamRows();
     const QString zero = QStringLiteral("0");
     for (int r = 1; r <= k_.TeamCount; ++r) {
         cells_.SetCell(PlaceCol, r, QString::number(r));

@@ -35,9 +35,11 @@ public:
     // Rows added or removed at the end; an added row gets its place number, and a carried
     // total of 0 when it had none.
     void SetTeamCount(quint8 teams);
-    // The whole layout for the kernel's counts: arrays at 0, columns, grid size, header row,
-    // team rows emptied, place numbers, and "0" in the three sum columns.
+    // The whole layout for the kernel's counts: SetFrame, then team rows emptied, place
+    // numbers, and "0" in the three sum columns.
     void SetUp();
+    // The layout without the team rows' texts: arrays at 0, columns, grid size, header row.
+    void SetFrame();
     // Columns 1 to the rating column of every team row emptied.
     void ClearTeamRows();
     // Columns 1 to the rating column of every team row, and the totals carried into the tour:

@@ -4,6 +4,8 @@
 #include "ScoreSheet.h"
 #include "StringGridModel.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 #include <tuple>
 
@@ -85,9 +87,9 @@ int TakesPercent(int took, int teams) {
 }
 
 QString TakesText(int took, int teams) {
-    return QStringLiteral("Взяли %1 из %2 (%3%), вес %4")
-        .arg(took)
-        .arg(teams)
-        .arg(TakesPercent(took, teams))
-        .arg(teams - took);
+    // Put together in one allocation: a table has a text for each of up to 250 questions.
+    return QStringLiteral("Взяли ") % QString::number(took) % QStringLiteral(" из ") %
+           QString::number(teams) % QStringLiteral(" (") %
+           QString::number(TakesPercent(took, teams)) % QStringLiteral("%), вес ") %
+           QString::number(teams - took);
 }

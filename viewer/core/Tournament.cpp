@@ -4,6 +4,8 @@
 #include "ScoreSheet.h"
 #include "StringGridModel.h"
 
+#include <algorithm>
+
 Tournament::Tournament(StringGridModel& cells, QObject* parent)
     : QObject(parent), cells_(cells), sheet_(std::make_unique<ScoreSheet>(cells, kernel_)) {}
 
@@ -37,18 +39,28 @@ void Tournament::TakeWholeTour(const TourData& tour) {
     kernel_.TeamCount = tour.TeamCount;
     kernel_.QuestionCount = tour.QuestionCount;
     cells_.BeginUpdate();
-    LayOut();
+    sheet_->SetFrame();
+    // Each team row written once, whole, from the file.
     const QString mark = QStringLiteral("X");
-    for (int r = 1; r <= kernel_.TeamCount; ++r) {
+    cells_.RewriteRows(1, kernel_.TeamCount, [&](int r, std::vector<QString>& row) {
         const TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
-        cells_.SetCell(ScoreSheet::PlaceCol, r, QString::number(r));
-        PutTeam(r, t);
-        for (int q = 1; q <= kernel_.QuestionCount; ++q)
-            if (t.Marks[static_cast<std::size_t>(q - 1)])
-                cells_.SetCell(ScoreSheet::FirstQuestionCol + q - 1, r, mark);
-        kernel_.CarriedTotals[static_cast<std::size_t>(r - 1)] =
-            TourFormat::CarriedTotalOfStoredTour(t);
-    }
+        row[ScoreSheet::PlaceCol] = QString::number(r);
+        row[ScoreSheet::NumberCol] = t.Number;
+        row[ScoreSheet::NameCol] = t.Name;
+        for (int q = 0; q < kernel_.QuestionCount; ++q) {
+            const auto m = static_cast<std::size_t>(q);
+            QString& cell = row[static_cast<std::size_t>(ScoreSheet::FirstQuestionCol + q)];
+            if (m < t.Marks.size() && t.Marks[m])
+                cell = mark;
+            else
+                cell.clear();
+        }
+        row[kernel_.InTourCol] = t.Amount;
+        row[kernel_.TotalCol] = t.AllAmount;
+        row[kernel_.RatingCol] = t.Rating;
+        kernel_.CarriedTotals[static_cast<std::size_t>(r - 1)] = t.CarriedIntoStoredTour;
+    });
+    emit LaidOut();
     cells_.EndUpdate();
 }
 
@@ -67,8 +79,7 @@ void Tournament::TakeNextTour(const TourData& tour) {
             cells_.SetCell(c, r, QString());
         cells_.SetCell(kernel_.InTourCol, r, zero);
         cells_.SetCell(kernel_.RatingCol, r, zero);
-        kernel_.CarriedTotals[static_cast<std::size_t>(r - 1)] =
-            TourFormat::CarriedTotalForNextTour(t);
+        kernel_.CarriedTotals[static_cast<std::size_t>(r - 1)] = t.CarriedIntoNextTour;
     }
     cells_.EndUpdate();
 }
