@@ -36,6 +36,8 @@ private slots:
     void leftoversOfThisTargetOnly_data();
     void leftoversOfThisTargetOnly();
     void emptyCreatesOrCuts();
+    void boundedReadTakesMoreThanTheSizeSays_data();
+    void boundedReadTakesMoreThanTheSizeSays();
 };
 
 void TestTextFile::failures_data() {
@@ -280,6 +282,33 @@ void TestTextFile::emptyCreatesOrCuts() {
         QCOMPARE(e.message(), QStringLiteral("File access denied"));
     }
     QVERIFY(!fifo.Blocked());
+}
+
+// A file may hold more than its size said when it was looked at (it grew, or the system does
+// not know its size, as with /proc): the bounded read takes all of it up to the limit.
+void TestTextFile::boundedReadTakesMoreThanTheSizeSays_data() {
+    QTest::addColumn<int>("room"); // the limit beside the bytes the file holds
+    QTest::addColumn<bool>("read");
+    QTest::newRow("limit far above") << 1000 << true;
+    QTest::newRow("limit exactly the bytes") << 0 << true;
+    QTest::newRow("one byte over the limit") << -1 << false;
+}
+
+void TestTextFile::boundedReadTakesMoreThanTheSizeSays() {
+    QFETCH(int, room);
+    QFETCH(bool, read);
+    const QString path = QStringLiteral("/proc/self/mountinfo");
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly) || QFileInfo(path).size() != 0)
+        QSKIP("no file here whose size is unknown");
+    const QByteArray bytes = file.readAll();
+    QVERIFY(!bytes.isEmpty());
+    try {
+        QCOMPARE(TextFile::ReadAll(path, bytes.size() + room), bytes);
+        QVERIFY(read);
+    } catch (const EFileRefused&) {
+        QVERIFY(!read);
+    }
 }
 
 QTEST_APPLESS_MAIN(TestTextFile)
