@@ -173,8 +173,8 @@ private:
 
 } // namespace
 
-TStringGrid::TStringGrid(QWidget* parent)
-    : QTableView(parent), cells_(new StringGridModel(this)),
+TStringGrid::TStringGrid(QWidget* parent, StringGridModel* cells)
+    : QTableView(parent), cells_(cells ? cells : new StringGridModel(this)),
       fixedRow_(new FixedStrip(Qt::Horizontal, this)),
       fixedCol_(new FixedStrip(Qt::Vertical, this)), fixedCorner_(new FixedCorner(this)) {
     fixedRow_->setObjectName(QStringLiteral("SGdFixedRow"));

@@ -17,7 +17,8 @@ class TStringGrid : public QTableView {
     Q_PROPERTY(int DefaultColWidth READ DefaultColWidth WRITE SetDefaultColWidth)
     Q_PROPERTY(int DefaultRowHeight READ DefaultRowHeight)
 public:
-    explicit TStringGrid(QWidget* parent = nullptr);
+    // Shows `cells` when given, which must outlive the grid; else cells of its own.
+    explicit TStringGrid(QWidget* parent = nullptr, StringGridModel* cells = nullptr);
 
     StringGridModel* Cells() const { return cells_; }
     int DefaultColWidth() const { return defaultColWidth_; }

@@ -38,8 +38,8 @@ TourData ThroughFile(const TourData& tour) {
 }
 
 struct Doc {
-    StringGridModel cells;
-    Tournament doc{cells};
+    Tournament doc;
+    StringGridModel& cells = doc.Cells();
 
     Doc(int teams, int questions) {
         doc.Kernel().TeamCount = static_cast<quint8>(teams);
@@ -49,26 +49,23 @@ struct Doc {
 
     // Team rows as "place|number|name|marks|in-tour|total|rating", marks as in Tour().
     QStringList Rows() const {
-        const TProKernel& k = doc.Kernel();
         QStringList out;
-        for (int r = 1; r <= k.TeamCount; ++r) {
+        for (int r = 1; r <= doc.TeamCount(); ++r) {
+            const TeamRecord t = doc.Team(r);
             QString marks;
-            for (int c = ScoreSheet::FirstQuestionCol; c < k.InTourCol; ++c)
-                marks += cells.Cell(c, r).isEmpty() ? u'.' : u'x';
-            out << QStringList{cells.Cell(ScoreSheet::PlaceCol, r),
-                               cells.Cell(ScoreSheet::NumberCol, r),
-                               cells.Cell(ScoreSheet::NameCol, r),
-                               marks,
-                               cells.Cell(k.InTourCol, r),
-                               cells.Cell(k.TotalCol, r),
-                               cells.Cell(k.RatingCol, r)}
-                       .join(u'|');
+            for (const QString& mark : t.Marks)
+                marks += mark.isEmpty() ? u'.' : u'x';
+            out << QStringList{t.Place, t.Number, t.Name, marks, t.InTour, t.Total, t.Rating}.join(
+                u'|');
         }
         return out;
     }
 
     QList<int> Carried() const {
-        return QList<int>(doc.Kernel().CarriedTotals.begin(), doc.Kernel().CarriedTotals.end());
+        QList<int> out;
+        for (int r = 1; r <= doc.TeamCount(); ++r)
+            out << doc.Team(r).CarriedTotal;
+        return out;
     }
 
     void Count() {
@@ -128,6 +125,17 @@ void TestTournament::load() {
     QCOMPARE(d.Carried(), carried);
     d.Count();
     QCOMPARE(d.Rows(), counted);
+    // The numbers the ranking goes by are those the table shows, also after a typed change.
+    for (int r = 1; r <= d.doc.TeamCount(); ++r) {
+        const TeamRecord t = d.doc.Team(r);
+        QCOMPARE(t.Sums.InTour, t.InTour.toLongLong());
+        QCOMPARE(t.Sums.Total, t.Total.toLongLong());
+        QCOMPARE(t.Sums.Rating, t.Rating.toLongLong());
+    }
+    const int totalCol = d.doc.Kernel().TotalCol;
+    QVERIFY(d.cells.setData(d.cells.index(1, totalCol), QStringLiteral("77"), Qt::EditRole));
+    QCOMPARE(d.doc.Team(1).Sums.Total, 77);
+    QVERIFY(d.cells.setData(d.cells.index(1, totalCol), counted[0].split(u'|')[5], Qt::EditRole));
     // Saved again, the document reads back as it stands.
     Doc again(1, 10);
     again.doc.TakeWholeTour(ThroughFile(d.doc.ToTourData()));

@@ -232,13 +232,19 @@ std::vector<TeamKeys> ScoreSheet::Keys() const {
     if (KeysFresh())
         return keys_;
     std::vector<TeamKeys> keys(k_.TeamCount);
-    for (int r = 1; r <= k_.TeamCount; ++r) {
-        TeamKeys& t = keys[static_cast<std::size_t>(r - 1)];
-        t.InTour = cellNumber(cells_.Cell(k_.InTourCol, r));
-        t.Rating = cellNumber(cells_.Cell(k_.RatingCol, r));
-        t.Total = cellNumber(cells_.Cell(k_.TotalCol, r));
-    }
+    for (int r = 1; r <= k_.TeamCount; ++r)
+        keys[static_cast<std::size_t>(r - 1)] = Sums(r);
     return keys;
+}
+
+TeamKeys ScoreSheet::Sums(int row) const {
+    if (row >= 1 && row <= k_.TeamCount && KeysFresh())
+        return keys_[static_cast<std::size_t>(row - 1)];
+    TeamKeys t;
+    t.InTour = cellNumber(cells_.Cell(k_.InTourCol, row));
+    t.Rating = cellNumber(cells_.Cell(k_.RatingCol, row));
+    t.Total = cellNumber(cells_.Cell(k_.TotalCol, row));
+    return t;
 }
 
 void ScoreSheet::Rank(bool onPoints) {

@@ -75,6 +75,8 @@ public:
     void SortByColumn(int col);
     // Columns 1 to the rating column of two team rows, and their carried totals, exchanged.
     void SwapRows(int a, int b);
+    // The sums of team row `row` as numbers, as the ranking takes them.
+    TeamKeys Sums(int row) const;
 
 private:
     qint64 CarriedTotal(int row) const;

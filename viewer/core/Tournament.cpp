@@ -6,8 +6,9 @@
 
 #include <algorithm>
 
-Tournament::Tournament(StringGridModel& cells, QObject* parent)
-    : QObject(parent), cells_(cells), sheet_(std::make_unique<ScoreSheet>(cells, kernel_)) {}
+Tournament::Tournament(QObject* parent)
+    : QObject(parent), cells_(std::make_unique<StringGridModel>()),
+      sheet_(std::make_unique<ScoreSheet>(*cells_, kernel_)) {}
 
 Tournament::~Tournament() = default;
 
@@ -20,29 +21,29 @@ void Tournament::SetHeadings(const QString& name, const QString& complementary,
 }
 
 void Tournament::LayOut() {
-    cells_.BeginUpdate();
+    cells_->BeginUpdate();
     sheet_->SetUp();
     emit LaidOut();
-    cells_.EndUpdate();
+    cells_->EndUpdate();
 }
 
 void Tournament::PutTeam(int r, const TourTeam& t) {
-    cells_.SetCell(ScoreSheet::NameCol, r, t.Name);
-    cells_.SetCell(ScoreSheet::NumberCol, r, t.Number);
-    cells_.SetCell(kernel_.InTourCol, r, t.Amount);
-    cells_.SetCell(kernel_.TotalCol, r, t.AllAmount);
-    cells_.SetCell(kernel_.RatingCol, r, t.Rating);
+    cells_->SetCell(ScoreSheet::NameCol, r, t.Name);
+    cells_->SetCell(ScoreSheet::NumberCol, r, t.Number);
+    cells_->SetCell(kernel_.InTourCol, r, t.Amount);
+    cells_->SetCell(kernel_.TotalCol, r, t.AllAmount);
+    cells_->SetCell(kernel_.RatingCol, r, t.Rating);
 }
 
 void Tournament::TakeWholeTour(const TourData& tour) {
     SetHeadings(tour.Name, tour.Complementary, tour.Link);
     kernel_.TeamCount = tour.TeamCount;
     kernel_.QuestionCount = tour.QuestionCount;
-    cells_.BeginUpdate();
+    cells_->BeginUpdate();
     sheet_->SetFrame();
     // Each team row written once, whole, from the file.
     const QString mark = QStringLiteral("X");
-    cells_.RewriteRows(1, kernel_.TeamCount, [&](int r, std::vector<QString>& row) {
+    cells_->RewriteRows(1, kernel_.TeamCount, [&](int r, std::vector<QString>& row) {
         const TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
         row[ScoreSheet::PlaceCol] = QString::number(r);
         row[ScoreSheet::NumberCol] = t.Number;
@@ -61,12 +62,12 @@ void Tournament::TakeWholeTour(const TourData& tour) {
         kernel_.CarriedTotals[static_cast<std::size_t>(r - 1)] = t.CarriedIntoStoredTour;
     });
     emit LaidOut();
-    cells_.EndUpdate();
+    cells_->EndUpdate();
 }
 
 void Tournament::TakeNextTour(const TourData& tour) {
     SetHeadings(tour.Name, tour.Complementary, tour.Link);
-    cells_.BeginUpdate();
+    cells_->BeginUpdate();
     sheet_->SetTeamCount(tour.TeamCount); // added rows get their place numbers
     const QString zero = QStringLiteral("0");
     for (int r = 1; r <= kernel_.TeamCount; ++r) {
@@ -76,34 +77,53 @@ void Tournament::TakeNextTour(const TourData& tour) {
         // total stays. A save before the next count then stores the total with an in-tour count
         // of 0, and Load carries the whole total on (total - in-tour).
         for (int c = ScoreSheet::FirstQuestionCol; c < kernel_.InTourCol; ++c)
-            cells_.SetCell(c, r, QString());
-        cells_.SetCell(kernel_.InTourCol, r, zero);
-        cells_.SetCell(kernel_.RatingCol, r, zero);
+            cells_->SetCell(c, r, QString());
+        cells_->SetCell(kernel_.InTourCol, r, zero);
+        cells_->SetCell(kernel_.RatingCol, r, zero);
         kernel_.CarriedTotals[static_cast<std::size_t>(r - 1)] = t.CarriedIntoNextTour;
     }
-    cells_.EndUpdate();
+    cells_->EndUpdate();
+}
+
+TeamRecord Tournament::Team(int row) const {
+    const TProKernel& k = kernel_;
+    const StringGridModel& c = *cells_;
+    TeamRecord t;
+    t.Place = c.Cell(ScoreSheet::PlaceCol, row);
+    t.Number = c.Cell(ScoreSheet::NumberCol, row);
+    t.Name = c.Cell(ScoreSheet::NameCol, row);
+    t.Marks.reserve(k.QuestionCount);
+    for (int q = 0; q < k.QuestionCount; ++q)
+        t.Marks.push_back(c.Cell(ScoreSheet::FirstQuestionCol + q, row));
+    t.InTour = c.Cell(k.InTourCol, row);
+    t.Total = c.Cell(k.TotalCol, row);
+    t.Rating = c.Cell(k.RatingCol, row);
+    const auto i = static_cast<std::size_t>(row - 1);
+    if (row >= 1 && i < k.CarriedTotals.size())
+        t.CarriedTotal = k.CarriedTotals[i];
+    t.Sums = sheet_->Sums(row);
+    return t;
 }
 
 TourData Tournament::ToTourData() const {
-    const TProKernel& k = kernel_;
     TourData tour;
     tour.Name = name_;
     tour.Complementary = complementary_;
     tour.Link = link_;
-    tour.TeamCount = k.TeamCount;
-    tour.QuestionCount = k.QuestionCount;
-    tour.Teams.resize(k.TeamCount);
-    for (int r = 1; r <= k.TeamCount; ++r) {
+    tour.TeamCount = kernel_.TeamCount;
+    tour.QuestionCount = kernel_.QuestionCount;
+    tour.Teams.resize(kernel_.TeamCount);
+    for (int r = 1; r <= kernel_.TeamCount; ++r) {
+        const TeamRecord team = Team(r);
         TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
-        t.Name = cells_.Cell(ScoreSheet::NameCol, r);
-        t.Number = cells_.Cell(ScoreSheet::NumberCol, r);
-        t.Amount = cells_.Cell(k.InTourCol, r);
-        t.AllAmount = cells_.Cell(k.TotalCol, r);
-        t.Rating = cells_.Cell(k.RatingCol, r);
-        t.Marks.resize(k.QuestionCount);
-        for (int q = 1; q <= k.QuestionCount; ++q)
-            t.Marks[static_cast<std::size_t>(q - 1)] =
-                !cells_.Cell(ScoreSheet::FirstQuestionCol + q - 1, r).isEmpty();
+        t.Name = team.Name;
+        t.Number = team.Number;
+        t.Amount = team.InTour;
+        t.AllAmount = team.Total;
+        t.Rating = team.Rating;
+        t.Marks.reserve(team.Marks.size());
+        for (const QString& mark : team.Marks)
+            t.Marks.push_back(!mark.isEmpty());
     }
     return tour;
 }

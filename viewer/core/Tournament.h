@@ -4,23 +4,44 @@
 #pragma once
 
 #include "ProKernel.h"
+#include "Ranking.h"
 #include "TourFormat.h"
 
 #include <QObject>
 #include <QString>
 #include <memory>
+#include <vector>
 
 class ScoreSheet;
 class StringGridModel;
 
+// A team as the document holds it: the texts of its row as typed or counted, and the numbers
+// the scoring goes by.
+struct TeamRecord {
+    QString Place;
+    QString Number;
+    QString Name;
+    std::vector<QString> Marks; // one per question; any text counts as an answer
+    QString InTour;             // the sums as the table shows them
+    QString Total;
+    QString Rating;
+    qint32 CarriedTotal = 0; // brought into this tour
+    TeamKeys Sums;           // the in-tour count, rating and total as numbers
+};
+
 class Tournament : public QObject {
     Q_OBJECT
 public:
-    // The teams' cells live in `cells`, which a grid may show as its model.
-    explicit Tournament(StringGridModel& cells, QObject* parent = nullptr);
+    explicit Tournament(QObject* parent = nullptr);
     ~Tournament() override;
 
-    StringGridModel& Cells() const { return cells_; }
+    // The table's cells, row 0 the header and column 0 the places: what a grid shows as its
+    // model, so that typing, paste, Delete, undo and redo change the document itself. A grid
+    // that shows them must go before the document does.
+    StringGridModel& Cells() const { return *cells_; }
+    int TeamCount() const { return kernel_.TeamCount; }
+    // Team row `row`, from 1.
+    TeamRecord Team(int row) const;
     TProKernel& Kernel() { return kernel_; }
     const TProKernel& Kernel() const { return kernel_; }
     ScoreSheet& Sheet() const { return *sheet_; }
@@ -53,7 +74,7 @@ signals:
 private:
     void PutTeam(int row, const TourTeam& team);
 
-    StringGridModel& cells_;
+    std::unique_ptr<StringGridModel> cells_;
     TProKernel kernel_;
     std::unique_ptr<ScoreSheet> sheet_;
     QString name_;

@@ -92,7 +92,10 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent, MainWindowFlags(true))
     savedRevision_ = coveredRevision_ = Cells().Revision();
 }
 
-TFrmMain::~TFrmMain() = default;
+TFrmMain::~TFrmMain() {
+    // The grid shows the document's cells, so it goes first.
+    delete SGd;
+}
 
 void TFrmMain::CreateControls() {
     auto* client = new QWidget(this);
@@ -114,7 +117,8 @@ void TFrmMain::CreateControls() {
     LblPosle->setTextFormat(Qt::PlainText);
     LblPosle->move(96, 72);
 
-    SGd = new TStringGrid(client);
+    doc_ = std::make_unique<Tournament>();
+    SGd = new TStringGrid(client, &doc_->Cells());
     SGd->setObjectName(QStringLiteral("SGd"));
     SGd->setGeometry(DesignedGrid);
     QFont gridFont(QStringLiteral("MS Sans Serif"));
@@ -122,7 +126,6 @@ void TFrmMain::CreateControls() {
     gridFont.setPointSize(8);
     SGd->setFont(gridFont);
     SetPaletteColor(SGd, QPalette::Text, Qt::black);
-    doc_ = std::make_unique<Tournament>(*SGd->Cells());
     connect(doc_.get(), &Tournament::HeadingsChanged, this, &TFrmMain::ShowHeadings);
     connect(doc_.get(), &Tournament::LaidOut, this, &TFrmMain::FitGridToLayout);
 
@@ -225,7 +228,7 @@ void TFrmMain::FitGridToWindow() {
 }
 
 StringGridModel& TFrmMain::Cells() const {
-    return *SGd->Cells();
+    return doc_->Cells();
 }
 
 Tournament& TFrmMain::Document() const {
