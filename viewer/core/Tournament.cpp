@@ -27,14 +27,6 @@ void Tournament::LayOut() {
     cells_->EndUpdate();
 }
 
-void Tournament::PutTeam(int r, const TourTeam& t) {
-    cells_->SetCell(ScoreSheet::NameCol, r, t.Name);
-    cells_->SetCell(ScoreSheet::NumberCol, r, t.Number);
-    cells_->SetCell(kernel_.InTourCol, r, t.Amount);
-    cells_->SetCell(kernel_.TotalCol, r, t.AllAmount);
-    cells_->SetCell(kernel_.RatingCol, r, t.Rating);
-}
-
 void Tournament::TakeWholeTour(const TourData& tour) {
     SetHeadings(tour.Name, tour.Complementary, tour.Link);
     kernel_.TeamCount = tour.TeamCount;
@@ -70,18 +62,20 @@ void Tournament::TakeNextTour(const TourData& tour) {
     cells_->BeginUpdate();
     sheet_->SetTeamCount(tour.TeamCount); // added rows get their place numbers
     const QString zero = QStringLiteral("0");
-    for (int r = 1; r <= kernel_.TeamCount; ++r) {
+    cells_->RewriteRows(1, kernel_.TeamCount, [&](int r, std::vector<QString>& row) {
         const TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
-        PutTeam(r, t);
-        // The new tour has no marks yet, in added rows too, so its count and rating are 0; the
-        // total stays. A save before the next count then stores the total with an in-tour count
-        // of 0, and Load carries the whole total on (total - in-tour).
+        // The place stays; the new tour has no marks yet, in added rows too, so its count and
+        // rating are 0, and the total stays. A save before the next count then stores the
+        // total with an in-tour count of 0, and Load carries the whole total on.
+        row[ScoreSheet::NumberCol] = t.Number;
+        row[ScoreSheet::NameCol] = t.Name;
         for (int c = ScoreSheet::FirstQuestionCol; c < kernel_.InTourCol; ++c)
-            cells_->SetCell(c, r, QString());
-        cells_->SetCell(kernel_.InTourCol, r, zero);
-        cells_->SetCell(kernel_.RatingCol, r, zero);
+            row[static_cast<std::size_t>(c)].clear();
+        row[kernel_.InTourCol] = zero;
+        row[kernel_.TotalCol] = t.AllAmount;
+        row[kernel_.RatingCol] = zero;
         kernel_.CarriedTotals[static_cast<std::size_t>(r - 1)] = t.CarriedIntoNextTour;
-    }
+    });
     cells_->EndUpdate();
 }
 

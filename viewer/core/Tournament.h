@@ -72,8 +72,6 @@ signals:
     void LaidOut();
 
 private:
-    void PutTeam(int row, const TourTeam& team);
-
     std::unique_ptr<StringGridModel> cells_;
     TProKernel kernel_;
     std::unique_ptr<ScoreSheet> sheet_;
