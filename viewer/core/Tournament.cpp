@@ -107,17 +107,21 @@ TourData Tournament::ToTourData() const {
     tour.TeamCount = kernel_.TeamCount;
     tour.QuestionCount = kernel_.QuestionCount;
     tour.Teams.resize(kernel_.TeamCount);
-    for (int r = 1; r <= kernel_.TeamCount; ++r) {
-        const TeamRecord team = Team(r);
+    // Straight from the cells rather than through Team(): a save and every autosave come this
+    // way, and copying each mark's text first would double the work.
+    const StringGridModel& c = *cells_;
+    const TProKernel& k = kernel_;
+    for (int r = 1; r <= k.TeamCount; ++r) {
         TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
-        t.Name = team.Name;
-        t.Number = team.Number;
-        t.Amount = team.InTour;
-        t.AllAmount = team.Total;
-        t.Rating = team.Rating;
-        t.Marks.reserve(team.Marks.size());
-        for (const QString& mark : team.Marks)
-            t.Marks.push_back(!mark.isEmpty());
+        t.Name = c.Cell(ScoreSheet::NameCol, r);
+        t.Number = c.Cell(ScoreSheet::NumberCol, r);
+        t.Amount = c.Cell(k.InTourCol, r);
+        t.AllAmount = c.Cell(k.TotalCol, r);
+        t.Rating = c.Cell(k.RatingCol, r);
+        t.Marks.resize(k.QuestionCount);
+        for (int q = 0; q < k.QuestionCount; ++q)
+            t.Marks[static_cast<std::size_t>(q)] =
+                !c.Cell(ScoreSheet::FirstQuestionCol + q, r).isEmpty();
     }
     return tour;
 }

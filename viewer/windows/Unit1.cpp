@@ -93,8 +93,10 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent, MainWindowFlags(true))
 }
 
 TFrmMain::~TFrmMain() {
-    // The grid shows the document's cells, so it goes first.
+    // The grid shows the document's cells, so it goes first, and nothing fits it any more.
+    centralWidget()->removeEventFilter(this);
     delete SGd;
+    SGd = nullptr;
 }
 
 void TFrmMain::CreateControls() {
