@@ -4,8 +4,6 @@
 #include "ScoreSheet.h"
 #include "StringGridModel.h"
 
-#include <algorithm>
-
 Tournament::Tournament(QObject* parent)
     : QObject(parent), cells_(std::make_unique<StringGridModel>()),
       sheet_(std::make_unique<ScoreSheet>(*cells_, kernel_)) {}
@@ -100,17 +98,17 @@ TeamRecord Tournament::Team(int row) const {
 }
 
 TourData Tournament::ToTourData() const {
+    const TProKernel& k = kernel_;
     TourData tour;
     tour.Name = name_;
     tour.Complementary = complementary_;
     tour.Link = link_;
-    tour.TeamCount = kernel_.TeamCount;
-    tour.QuestionCount = kernel_.QuestionCount;
-    tour.Teams.resize(kernel_.TeamCount);
+    tour.TeamCount = k.TeamCount;
+    tour.QuestionCount = k.QuestionCount;
+    tour.Teams.resize(k.TeamCount);
     // Straight from the cells rather than through Team(): a save and every autosave come this
     // way, and copying each mark's text first would double the work.
     const StringGridModel& c = *cells_;
-    const TProKernel& k = kernel_;
     for (int r = 1; r <= k.TeamCount; ++r) {
         TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
         t.Name = c.Cell(ScoreSheet::NameCol, r);

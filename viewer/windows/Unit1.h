@@ -87,7 +87,7 @@ public:
     // The tournament the window shows: headings (shown by Label1 to Label3), counts, the
     // cells that SGd shows, scoring.
     Tournament& Document() const;
-    // The grid's cells, by column and row.
+    // The document's cells, which the grid shows, by column and row.
     StringGridModel& Cells() const;
     // The table's geometry and scoring arrays.
     TProKernel& Kernel();
