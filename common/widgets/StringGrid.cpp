@@ -374,10 +374,13 @@ const TStringGrid::CellText& TStringGrid::Text(const QString& text, int fixedRoo
 // The text where the style puts an item's text: a focus frame's margin in from the left,
 // centred in height, clipped by the cell.
 void TStringGrid::DrawText(QPainter& painter, const QRect& rect, int margin, const QString& text,
-                           int fixedRoom, bool unclipped) const {
+                           int fixedRoom) const {
     const CellText& laid = Text(text, fixedRoom);
     const QPointF at(rect.left() + margin, rect.top() + rect.height() / 2 - laid.height / 2);
     const bool clip = laid.height > rect.height() || margin + laid.width > rect.width();
+    // A painter without a clip of its own (the grid's cell loop) gets the cell's clip and loses
+    // it again, which costs far less than saving and restoring its whole state.
+    const bool unclipped = !painter.hasClipping();
     if (clip && unclipped) {
         painter.setClipRect(rect);
     } else if (clip) {
@@ -519,7 +522,7 @@ void TStringGrid::paintEvent(QPaintEvent* event) {
             // width in characters cannot show, and is not laid out.
             const qsizetype shown = 2 * std::max(rect.width(), 1) + 16;
             DrawText(painter, rect, margin, text.size() > shown ? text.left(shown) : text,
-                     kNotFixed, true);
+                     kNotFixed);
         }
     }
 

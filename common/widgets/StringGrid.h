@@ -50,10 +50,8 @@ private:
     void FixedCellsChanged(const QModelIndex& topLeft, const QModelIndex& bottomRight);
     struct CellText;
     const CellText& Text(const QString& text, int fixedRoom) const;
-    // `unclipped`: the painter holds no clip of its own, so a cell's clip is set and switched
-    // off again rather than saved and restored with the whole painter state.
     void DrawText(QPainter& painter, const QRect& rect, int margin, const QString& text,
-                  int fixedRoom, bool unclipped = false) const;
+                  int fixedRoom) const;
     int TextMargin() const;
 
     StringGridModel* cells_;

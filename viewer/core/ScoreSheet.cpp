@@ -233,13 +233,17 @@ std::vector<TeamKeys> ScoreSheet::Keys() const {
         return keys_;
     std::vector<TeamKeys> keys(k_.TeamCount);
     for (int r = 1; r <= k_.TeamCount; ++r)
-        keys[static_cast<std::size_t>(r - 1)] = Sums(r);
+        keys[static_cast<std::size_t>(r - 1)] = CellSums(r);
     return keys;
 }
 
 TeamKeys ScoreSheet::Sums(int row) const {
     if (row >= 1 && row <= k_.TeamCount && KeysFresh())
         return keys_[static_cast<std::size_t>(row - 1)];
+    return CellSums(row);
+}
+
+TeamKeys ScoreSheet::CellSums(int row) const {
     TeamKeys t;
     t.InTour = cellNumber(cells_.Cell(k_.InTourCol, row));
     t.Rating = cellNumber(cells_.Cell(k_.RatingCol, row));

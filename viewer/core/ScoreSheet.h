@@ -84,6 +84,7 @@ private:
     // read from the cells (text that is no number counts as 0).
     std::vector<TeamKeys> Keys() const;
     bool KeysFresh() const;
+    TeamKeys CellSums(int row) const;
 
     StringGridModel& cells_;
     TProKernel& k_;
