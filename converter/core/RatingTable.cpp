@@ -3,6 +3,7 @@
 #include "RatingTable.h"
 
 #include "CodePage.h"
+#include "CsvText.h"
 #include "TextFile.h"
 #include "TourToText.h"
 
@@ -10,6 +11,7 @@
 #include <QFile>
 #include <QHash>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <xlsxwriter.h>
 
 namespace {
@@ -108,21 +110,47 @@ void appendCsvField(QByteArray& out, const RatingCell& cell) {
             out += QByteArray::number(cell.Value, 'g', 15);
         return;
     case RatingCell::Text:
-        break;
-    }
-    const QByteArray utf8 = cell.Str.toUtf8();
-    if (utf8.contains(',') || utf8.contains('"') || utf8.contains('\r') || utf8.contains('\n')) {
-        out += '"';
-        for (const char c : utf8) {
-            if (c == '"')
-                out += '"';
-            out += c;
-        }
-        out += '"';
-    } else {
-        out += utf8;
+        CsvText::AppendField(out, cell.Str);
+        return;
     }
 }
+
+// Word keys of a text for LikelyRows: each word (letters and digits, case folded, "ё" as "е")
+// whole, weight 2, and from three letters on its first three, weight 1. A single letter is no
+// word; a single digit is.
+constexpr quint64 kFnvBasis = 14695981039346656037ULL;
+constexpr quint64 kFnvPrime = 1099511628211ULL;
+constexpr quint64 kWholeWord = 0x9E3779B97F4A7C15ULL;
+
+template <class Take> void forEachWordKey(QStringView s, Take&& take) {
+    quint64 h = kFnvBasis;
+    int length = 0;
+    bool digits = true;
+    const auto wordEnds = [&] {
+        if (length >= 2 || (length == 1 && digits))
+            take(h ^ kWholeWord, 2);
+        h = kFnvBasis;
+        length = 0;
+        digits = true;
+    };
+    for (const QChar c : s) {
+        if (!c.isLetterOrNumber()) {
+            wordEnds();
+            continue;
+        }
+        char32_t u = QChar::toCaseFolded(char32_t(c.unicode()));
+        if (u == U'ё')
+            u = U'е';
+        digits = digits && c.isDigit();
+        h = (h ^ u) * kFnvPrime;
+        if (++length == 3)
+            take(h, 1);
+    }
+    wordEnds();
+}
+
+// Past this many rows a word tells nothing about a team.
+constexpr std::size_t kCommonWord = 100;
 
 } // namespace
 
@@ -150,6 +178,14 @@ RatingTour ReadRatingTour(const QString& path) {
         break;
     }
     return tour;
+}
+
+std::vector<QString> TeamsWithoutResults(const TourData& tour) {
+    std::vector<QString> names;
+    for (const int r : tour.TeamsWithoutSection)
+        if (r >= 1 && std::size_t(r) <= tour.Teams.size())
+            names.push_back(tour.Teams[std::size_t(r - 1)].Name);
+    return names;
 }
 
 QString MatchKey(const QString& name) {
@@ -237,6 +273,75 @@ RatingPlan PlanRating(std::vector<RatingTour> tours, RatingTemplate tmpl) {
     return plan;
 }
 
+std::vector<std::vector<int>> LikelyRows(const RatingPlan& plan, const std::vector<int>& teams,
+                                         int most) {
+    std::vector<std::vector<int>> likely(teams.size());
+    const std::vector<RatingRow>& rows = plan.Template.Rows;
+    if (most <= 0 || rows.empty() || teams.empty())
+        return likely;
+    // Only the words of these teams are looked for, so one pass over the rows serves them all.
+    QHash<quint64, int> slotOf;
+    std::vector<std::vector<std::pair<int, int>>> keysOf(teams.size()); // (slot, weight)
+    for (std::size_t i = 0; i < teams.size(); ++i) {
+        auto& keys = keysOf[i];
+        forEachWordKey(plan.Teams[std::size_t(teams[i])].Name, [&](quint64 key, int weight) {
+            auto it = slotOf.constFind(key);
+            if (it == slotOf.constEnd())
+                it = slotOf.insert(key, int(slotOf.size()));
+            const int slot = *it;
+            for (const auto& k : keys)
+                if (k.first == slot)
+                    return;
+            keys.push_back({slot, weight});
+        });
+    }
+    std::vector<bool> taken(rows.size(), false);
+    for (const RatingTeam& t : plan.Teams)
+        if (t.Match >= 0 && std::size_t(t.Match) < rows.size())
+            taken[std::size_t(t.Match)] = true;
+    std::vector<std::vector<int>> postings(std::size_t(slotOf.size()));
+    std::vector<bool> common(postings.size(), false);
+    for (int r = 0; r < int(rows.size()); ++r) {
+        if (taken[std::size_t(r)])
+            continue;
+        const auto take = [&](quint64 key, int) {
+            const auto it = slotOf.constFind(key);
+            if (it == slotOf.constEnd() || common[std::size_t(*it)])
+                return;
+            std::vector<int>& p = postings[std::size_t(*it)];
+            if (!p.empty() && p.back() == r)
+                return;
+            if (p.size() == kCommonWord) {
+                common[std::size_t(*it)] = true;
+                std::vector<int>().swap(p);
+                return;
+            }
+            p.push_back(r);
+        };
+        forEachWordKey(rows[std::size_t(r)].Name, take);
+        forEachWordKey(rows[std::size_t(r)].City, take);
+    }
+    for (std::size_t i = 0; i < teams.size(); ++i) {
+        std::vector<std::pair<int, int>> scored; // (row, weight), then summed per row
+        for (const auto& [slot, weight] : keysOf[i])
+            for (const int r : postings[std::size_t(slot)])
+                scored.push_back({r, weight});
+        std::sort(scored.begin(), scored.end());
+        std::vector<std::pair<int, int>> sums; // (-score, row): the best first, then row order
+        for (const auto& [r, weight] : scored) {
+            if (!sums.empty() && sums.back().second == r)
+                sums.back().first -= weight;
+            else
+                sums.push_back({-weight, r});
+        }
+        const std::size_t n = std::min(sums.size(), std::size_t(most));
+        std::partial_sort(sums.begin(), sums.begin() + std::ptrdiff_t(n), sums.end());
+        for (std::size_t k = 0; k < n; ++k)
+            likely[i].push_back(sums[k].second);
+    }
+    return likely;
+}
+
 RatingSheet BuildRatingSheet(const RatingPlan& plan, RatingLayout layout) {
     // A row written twice would give the site one ID with two sets of answers.
     QHash<int, const RatingTeam*> byRow;
@@ -279,9 +384,24 @@ RatingSheet BuildRatingSheet(const RatingPlan& plan, RatingLayout layout) {
             row.push_back(number(took ? 1 : 0));
         }
     };
+    // A longer text fails the workbook and is cut short by spreadsheets reading a CSV.
+    const auto fits = [&sheet](RatingCell cell, const QString& team, const QString& column) {
+        if (cell.Type != RatingCell::Text || cell.Str.size() <= RatingCellMaxChars)
+            return cell;
+        qsizetype n = RatingCellMaxChars;
+        if (cell.Str[n - 1].isHighSurrogate())
+            --n;
+        cell.Str.truncate(n);
+        constexpr qsizetype shown = 40;
+        const QString name = team.size() > shown ? team.left(shown) + u'…' : team;
+        sheet.Cut << QStringLiteral("%1: %2").arg(name, column);
+        return cell;
+    };
     for (const RatingTeam* team : writeOrder(plan)) {
         const Written w = writtenAs(plan, *team);
-        const std::vector<RatingCell> lead{id(w.Id), text(w.Name), text(w.City)};
+        const std::vector<RatingCell> lead{fits(id(w.Id), w.Name, QStringLiteral("Team ID")),
+                                           fits(text(w.Name), w.Name, QStringLiteral("Название")),
+                                           fits(text(w.City), w.Name, QStringLiteral("Город"))};
         if (layout == RatingLayout::AllQuestions) {
             std::vector<RatingCell> row = lead;
             row.reserve(std::size_t(3 + total));

@@ -25,6 +25,10 @@ public:
 // Reads a tour file as Load does. Raises ETourRefused.
 RatingTour ReadRatingTour(const QString& path);
 
+// The teams a cut-off tour file lists without their section (their marks read as zeros), in
+// row order; empty for a whole file.
+std::vector<QString> TeamsWithoutResults(const TourData& tour);
+
 struct RatingTeam {
     QString Name;           // as the first tour file that holds the team spells it
     QString Number;         // a whole number from the files (often the rating ID), else empty
@@ -49,6 +53,12 @@ QString MatchKey(const QString& name);
 // goes to one team only.
 RatingPlan PlanRating(std::vector<RatingTour> tours, RatingTemplate tmpl);
 
+// For each of `teams` (indexes into plan.Teams), at most `most` template rows not matched to any
+// team whose name or city shares words (or a word's first three letters) with the team's name,
+// the likeliest first. Words found in many rows are no hint and count for nothing.
+std::vector<std::vector<int>> LikelyRows(const RatingPlan& plan, const std::vector<int>& teams,
+                                         int most);
+
 enum class RatingLayout { AllQuestions, ByTours };
 
 struct RatingCell {
@@ -57,10 +67,14 @@ struct RatingCell {
     QString Str;
 };
 
+// A spreadsheet cell holds no more characters than this; longer texts are cut to it.
+constexpr qsizetype RatingCellMaxChars = 32767;
+
 struct RatingSheet {
     std::vector<std::vector<RatingCell>> Rows; // the header row first
     int Teams = 0;
     int Questions = 0;
+    QStringList Cut; // "team: column" for each text cut to RatingCellMaxChars
 };
 
 // What the box after writing lists.
@@ -74,8 +88,9 @@ struct RatingReport {
 RatingSheet BuildRatingSheet(const RatingPlan& plan, RatingLayout layout);
 RatingReport ReportRating(const RatingPlan& plan);
 
-// The bytes of the sheet as a CSV (UTF-8 with a byte-order mark, CR LF) or an XLSX workbook
-// with one sheet "Worksheet". RatingXlsx raises EInOutError when the workbook cannot be made.
+// The bytes of the sheet as a CSV (UTF-8 with a byte-order mark, CR LF; texts as CsvText writes
+// them) or an XLSX workbook with one sheet "Worksheet", every text a string cell. RatingXlsx
+// raises EInOutError when the workbook cannot be made.
 QByteArray RatingCsv(const RatingSheet& sheet);
 QByteArray RatingXlsx(const RatingSheet& sheet);
 

@@ -10,6 +10,8 @@
 #include <QTest>
 #include <unzip.h>
 
+Q_DECLARE_METATYPE(RatingCell)
+
 namespace {
 
 QStringList rowsOf(const RatingTemplate& t) {
@@ -86,6 +88,11 @@ private slots:
     void roundTrip();
     void xlsxCellTypes();
     void csvQuoting();
+    void csvTextCells_data();
+    void csvTextCells();
+    void xlsxTextsStayText();
+    void longTextsCut_data();
+    void longTextsCut();
     void refusedTours_data();
     void refusedTours();
     void oneRowForTwoTeams();
@@ -388,6 +395,98 @@ void TestRatingTable::csvQuoting() {
                                           "12,\"Сова, \"\"ночная\"\"\",,1,0\r\n"
                                           ",Бета,,0,1\r\n"
                                           ",Гамма,,1,1\r\n"));
+}
+
+void TestRatingTable::csvTextCells_data() {
+    QTest::addColumn<RatingCell>("cell");
+    QTest::addColumn<QByteArray>("field");
+    const auto text = [](const QString& s) { return RatingCell{RatingCell::Text, 0, s}; };
+    // A spreadsheet opening the file would run these as formulas: the apostrophe keeps them text.
+    QTest::newRow("=") << text("=HYPERLINK(\"http://x\",\"Сова\")")
+                       << QByteArray("\"'=HYPERLINK(\"\"http://x\"\",\"\"Сова\"\")\"");
+    QTest::newRow("+") << text("+1+2") << QByteArray("\"'+1+2\"");
+    QTest::newRow("-") << text("-5") << QByteArray("\"'-5\"");
+    QTest::newRow("@") << text("@SUM(A1:A2)") << QByteArray("\"'@SUM(A1:A2)\"");
+    QTest::newRow("tab") << text("\t=1") << QByteArray("\"'\t=1\"");
+    QTest::newRow("CR") << text("\r=1") << QByteArray("\"'\r=1\"");
+    QTest::newRow("plain name") << text("Сова") << QByteArray("Сова");
+    QTest::newRow("= inside") << text("Сова=1-2") << QByteArray("Сова=1-2");
+    QTest::newRow("LF inside") << text("Сова\nночная") << QByteArray("\"Сова\nночная\"");
+    QTest::newRow("control characters") << text(QStringLiteral("Со\x01ва\x7f") + QChar(0x85))
+                                        << QByteArray("Со\xEF\xBF\xBDва\xEF\xBF\xBD\xEF\xBF\xBD");
+    // Numbers are not text: a mark, a whole-number ID, a negative number as they are.
+    QTest::newRow("mark") << RatingCell{RatingCell::Number, 1, {}} << QByteArray("1");
+    QTest::newRow("ID") << RatingCell{RatingCell::Number, 5001, {}} << QByteArray("5001");
+    QTest::newRow("negative number") << RatingCell{RatingCell::Number, -5, {}} << QByteArray("-5");
+}
+
+void TestRatingTable::csvTextCells() {
+    QFETCH(RatingCell, cell);
+    QFETCH(QByteArray, field);
+    RatingSheet sheet;
+    sheet.Rows.push_back({RatingCell{RatingCell::Number, 7, {}}, cell, RatingCell{}});
+    QCOMPARE(RatingCsv(sheet), "\xEF\xBB\xBF"
+                               "7," +
+                                   field + ",\r\n");
+}
+
+void TestRatingTable::xlsxTextsStayText() {
+    // A workbook keeps every text a string: "=1+2" is not a formula there, nor given an apostrophe.
+    RatingSheet sheet;
+    const QStringList texts{"=1+2", "-5", "@x", "+7"};
+    std::vector<RatingCell> row;
+    for (const QString& t : texts)
+        row.push_back({RatingCell::Text, 0, t});
+    row.push_back({RatingCell::Number, -3, {}});
+    sheet.Rows.push_back(row);
+    const QByteArray book = RatingXlsx(sheet);
+    const QByteArray xml = unzipEntry(book, "xl/worksheets/sheet1.xml");
+    for (const char* cell : {"<c r=\"A1\" t=\"s\">", "<c r=\"B1\" t=\"s\">", "<c r=\"C1\" t=\"s\">",
+                             "<c r=\"D1\" t=\"s\">", "<c r=\"E1\"><v>-3</v>"})
+        QVERIFY2(xml.contains(cell), cell);
+    QVERIFY2(!xml.contains("<f>"), xml.constData());
+    QCOMPARE(linesOf(ReadXlsxCells(book)), QStringList{"=1+2,-5,@x,+7,-3"});
+}
+
+void TestRatingTable::longTextsCut_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("city");
+    QTest::addColumn<int>("nameLength");
+    QTest::addColumn<int>("cityLength");
+    QTest::addColumn<QStringList>("cut");
+    QTest::newRow("40,000-character city")
+        << "Альфа" << QString(40'000, u'г') << 5 << 32'767 << QStringList{"Альфа: Город"};
+    // A character of two UTF-16 units is not split.
+    QTest::newRow("emoji across the limit")
+        << "Альфа" << QString(32'766, u'г') + QStringLiteral("😀 и дальше") << 5 << 32'766
+        << QStringList{"Альфа: Город"};
+    QTest::newRow("40,000-character name")
+        << QString(40'000, u'н') << "Тверь" << 32'767 << 5
+        << QStringList{QString(40, u'н') + QStringLiteral("…: Название")};
+    QTest::newRow("at the limit") << "Альфа" << QString(32'767, u'г') << 5 << 32'767
+                                  << QStringList{};
+}
+
+void TestRatingTable::longTextsCut() {
+    QFETCH(QString, name);
+    QFETCH(QString, city);
+    QFETCH(int, nameLength);
+    QFETCH(int, cityLength);
+    QFETCH(QStringList, cut);
+    // The tour names the team briefly; the row chosen for it brings the long texts.
+    RatingTemplate t;
+    t.Rows.push_back({"5001", name, city});
+    RatingPlan plan = PlanRating(
+        {ReadRatingTour(WriteFile(QStringLiteral("t.tour"), TourBytes(1, {{"Бета", "1"}})))}, t);
+    plan.Teams.front().Match = 0;
+    const RatingSheet sheet = BuildRatingSheet(plan, RatingLayout::ByTours);
+    QCOMPARE(sheet.Cut, cut);
+    // Written whole as a workbook, which refuses a longer text.
+    const std::vector<std::vector<QString>> cells = ReadXlsxCells(RatingXlsx(sheet));
+    QCOMPARE(cells.size(), std::size_t(2));
+    QCOMPARE(cells[1][1].size(), nameLength);
+    QCOMPARE(cells[1][2].size(), cityLength);
+    QVERIFY(cells[1][1] == name.left(nameLength) && cells[1][2] == city.left(cityLength));
 }
 
 void TestRatingTable::refusedTours_data() {
