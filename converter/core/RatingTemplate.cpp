@@ -1,5 +1,6 @@
 // Reading the rating site's template: the XLSX through minizip and Qt's XML stream reader, the CSV
-// by a small RFC 4180 reader; both end in the same search for the header row.
+// by a small RFC 4180 reader; both feed their cells, row by row, to the same search for the header
+// row, which keeps only the three columns it needs.
 #include "RatingTemplate.h"
 
 #include "CodePage.h"
@@ -11,6 +12,7 @@
 #include <QXmlStreamReader>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <set>
 #include <tuple>
 #include <unzip.h>
@@ -132,25 +134,33 @@ private:
 // ---- The workbook's XML parts.
 
 // Every part goes through here: a document type declaration (the only way to define entities)
-// is refused before anything in it is expanded.
+// is refused before anything in it is expanded, and so is nesting deeper than any workbook's.
+// Nothing reads an element's text recursively: the callers walk the tokens and keep the depth.
 class Xml {
 public:
     explicit Xml(const QByteArray& bytes) : r_(bytes) {}
     bool Next() {
-        for (;;) {
-            const QXmlStreamReader::TokenType t = r_.readNext();
-            if (t == QXmlStreamReader::DTD)
-                throw ETemplate(QStringLiteral("В шаблоне есть объявление типа документа "
-                                               "(DTD) с сущностями XML: такой файл не читается"));
-            if (t == QXmlStreamReader::Invalid)
-                throw ETemplate(kNotXlsx);
-            if (t == QXmlStreamReader::EndDocument)
-                return false;
-            return true;
-        }
+        const QXmlStreamReader::TokenType t = r_.readNext();
+        if (t == QXmlStreamReader::DTD)
+            throw ETemplate(QStringLiteral("В шаблоне есть объявление типа документа "
+                                           "(DTD) с сущностями XML: такой файл не читается"));
+        if (t == QXmlStreamReader::Invalid)
+            throw ETemplate(kNotXlsx);
+        if (t == QXmlStreamReader::EndDocument)
+            return false;
+        if (t == QXmlStreamReader::StartElement && ++depth_ > Limits::MaxDepth)
+            throw ETemplate(QStringLiteral("В шаблоне элементы XML вложены глубже %1 уровней: "
+                                           "такой файл не может быть шаблоном, он не прочитан")
+                                .arg(Limits::MaxDepth));
+        if (t == QXmlStreamReader::EndElement)
+            --depth_;
+        return true;
     }
+    // The next token within the element opened at `level`; false at that element's end.
+    bool Inside(int level) { return Next() && depth_ >= level; }
+    // Elements open here, the current one included.
+    int Depth() const { return depth_; }
     bool Start(QStringView name) const { return r_.isStartElement() && r_.name() == name; }
-    bool End(QStringView name) const { return r_.isEndElement() && r_.name() == name; }
     QString Attr(QStringView name) const {
         for (const QXmlStreamAttribute& a : r_.attributes())
             if (a.name() == name)
@@ -161,19 +171,40 @@ public:
 
 private:
     QXmlStreamReader r_;
+    int depth_ = 0;
 };
 
-// The text of a string item (<si> or <is>): its <t> runs, phonetic hints left out.
-QString stringItem(Xml& x, QStringView end) {
+// The character data of the element just opened, child elements' included, read to its end.
+QString elementText(Xml& x) {
     QString text;
-    int phonetic = 0;
-    while (x.Next() && !x.End(end)) {
-        if (x.Start(u"rPh"))
-            ++phonetic;
-        else if (x.End(u"rPh"))
-            --phonetic;
-        else if (x.Start(u"t") && phonetic == 0)
-            text += x.Reader().readElementText(QXmlStreamReader::IncludeChildElements);
+    const int level = x.Depth();
+    while (x.Inside(level))
+        if (x.Reader().isCharacters())
+            text += x.Reader().text();
+    return text;
+}
+
+// The text of the string item just opened (<si> or <is>): its <t> runs, phonetic hints left out.
+QString stringItem(Xml& x) {
+    QString text;
+    const int level = x.Depth();
+    int run = 0;      // the level of the open <t>, 0 outside one
+    int phonetic = 0; // the level of the open <rPh>
+    while (x.Inside(level)) {
+        const QXmlStreamReader& r = x.Reader();
+        if (r.isStartElement()) {
+            if (phonetic == 0 && r.name() == u"rPh")
+                phonetic = x.Depth();
+            else if (run == 0 && r.name() == u"t")
+                run = x.Depth();
+        } else if (r.isEndElement()) {
+            if (x.Depth() < phonetic)
+                phonetic = 0;
+            if (x.Depth() < run)
+                run = 0;
+        } else if (r.isCharacters() && run > 0 && phonetic == 0) {
+            text += r.text();
+        }
     }
     return text;
 }
@@ -188,7 +219,7 @@ std::vector<QString> sharedStrings(const QByteArray& part) {
             throw ETemplate(QStringLiteral("В шаблоне больше %1 строк текста: такой файл не "
                                            "может быть шаблоном, он не прочитан")
                                 .arg(Limits::MaxStrings));
-        strings.push_back(stringItem(x, u"si"));
+        strings.push_back(stringItem(x));
     }
     return strings;
 }
@@ -204,7 +235,7 @@ int columnOf(QStringView ref) {
             col = col * 26 + (u - 'a' + 1);
         else
             break;
-        if (col > 16384)
+        if (col > Limits::MaxColumns)
             return 0;
     }
     return col;
@@ -268,6 +299,87 @@ Part findParts(Zip& zip, const QString& wanted) {
     return part;
 }
 
+ETemplate tooManyRows() {
+    return ETemplate(
+        QStringLiteral("В шаблоне больше %1 строк: он не прочитан").arg(Limits::MaxRows));
+}
+
+ETemplate tooWide(qint64 row) {
+    return ETemplate(QStringLiteral("В строке № %1 шаблона больше %2 столбцов: он не прочитан")
+                         .arg(row)
+                         .arg(Limits::MaxColumns));
+}
+
+// The sheet's cells in the file's order: onCell(column from 1, text) for each cell with a value,
+// onRow(row number) at the end of each row. Rows and columns are bounded; nothing is kept here.
+template <class OnCell, class OnRow>
+void walkSheet(QByteArrayView bytes, const QString& sheet, OnCell&& onCell, OnRow&& onRow) {
+    Zip zip(bytes);
+    const Part part = findParts(zip, sheet);
+    std::vector<QString> strings;
+    if (!part.strings.isEmpty() && zip.Has(part.strings))
+        strings = sharedStrings(zip.Read(part.strings));
+    if (!zip.Has(part.sheet))
+        throw ETemplate(kNotXlsx);
+
+    Xml x(zip.Read(part.sheet));
+    qint64 rowNumber = 0;
+    qsizetype rows = 0;
+    while (x.Next()) {
+        if (!x.Start(u"row"))
+            continue;
+        const qint64 r = x.Attr(u"r").toLongLong();
+        rowNumber = r > 0 ? r : rowNumber + 1;
+        if (++rows > Limits::MaxRows)
+            throw tooManyRows();
+        const int rowLevel = x.Depth();
+        int col = 0;
+        while (x.Inside(rowLevel)) {
+            if (!x.Start(u"c"))
+                continue;
+            const QString ref = x.Attr(u"r");
+            const int c = ref.isEmpty() ? col + 1 : columnOf(ref);
+            if (c < 1)
+                throw ETemplate(kNotXlsx);
+            if (c > Limits::MaxColumns)
+                throw tooWide(rowNumber);
+            col = c;
+            const QString type = x.Attr(u"t");
+            QString value;
+            bool hasValue = false;
+            const int cellLevel = x.Depth();
+            while (x.Inside(cellLevel)) {
+                if (x.Start(u"v")) {
+                    value = elementText(x);
+                    hasValue = true;
+                } else if (x.Start(u"is")) {
+                    value = stringItem(x);
+                    hasValue = true;
+                }
+            }
+            if (!hasValue)
+                continue;
+            // Only a filled row counts: an empty one far down may carry a row height.
+            if (rowNumber > Limits::MaxRows)
+                throw ETemplate(QStringLiteral("В шаблоне заполнена строка № %1, а шаблон не "
+                                               "бывает длиннее %2 строк: он не прочитан")
+                                    .arg(rowNumber)
+                                    .arg(Limits::MaxRows));
+            if (type == u"s") {
+                bool ok = false;
+                const qsizetype i = value.trimmed().toLongLong(&ok);
+                if (!ok || i < 0 || i >= qsizetype(strings.size()))
+                    throw ETemplate(kNotXlsx);
+                value = strings[std::size_t(i)];
+            } else if (type.isEmpty() || type == u"n") {
+                value = numberText(value.trimmed());
+            }
+            onCell(c, std::move(value));
+        }
+        onRow(rowNumber);
+    }
+}
+
 // ---- Rows of cells to template rows.
 
 QString headerKey(const QString& cell) {
@@ -277,90 +389,125 @@ QString headerKey(const QString& cell) {
     return s.toCaseFolded();
 }
 
-RatingTemplate templateFromRows(const std::vector<std::vector<QString>>& rows, bool* found) {
-    const QString idHeads[] = {QStringLiteral("team id"), QStringLiteral("номер команды")};
-    const QString nameHead = QStringLiteral("название");
-    const QString cityHead = QStringLiteral("город");
-    RatingTemplate t;
-    *found = false;
-    std::size_t r = 0;
-    int idCol = -1, nameCol = -1, cityCol = -1;
-    for (; r < rows.size() && idCol < 0; ++r) {
-        int id = -1, name = -1, city = -1;
-        for (std::size_t c = 0; c < rows[r].size(); ++c) {
-            const QString k = headerKey(rows[r][c]);
-            if (id < 0 && (k == idHeads[0] || k == idHeads[1]))
-                id = int(c);
-            else if (name < 0 && k == nameHead)
-                name = int(c);
-            else if (city < 0 && k == cityHead)
-                city = int(c);
-        }
-        if (id >= 0 && name >= 0) {
-            idCol = id;
-            nameCol = name;
-            cityCol = city;
+// Takes the cells row by row. Until the header row, a row's filled cells are kept for the search
+// (a row holds at most MaxColumns); after it, only the ID, name and city of the row at hand.
+class TemplateBuilder {
+public:
+    void Cell(int column, QString text) {
+        if (!found_) {
+            if (text.isEmpty())
+                pending_.erase(column);
+            else
+                pending_[column] = std::move(text);
+        } else if (column == idCol_) {
+            id_ = std::move(text);
+        } else if (column == nameCol_) {
+            name_ = std::move(text);
+        } else if (column == cityCol_) {
+            city_ = std::move(text);
         }
     }
-    if (idCol < 0)
-        return t;
-    *found = true;
-    auto cell = [&](const std::vector<QString>& row, int c) {
-        return c >= 0 && std::size_t(c) < row.size() ? row[std::size_t(c)].trimmed() : QString();
-    };
-    std::set<std::tuple<QString, QString, QString>> seen;
-    for (; r < rows.size(); ++r) {
-        RatingRow row{cell(rows[r], idCol), cell(rows[r], nameCol), cell(rows[r], cityCol)};
+    void EndRow() {
+        if (!found_) {
+            FindHeader();
+            pending_.clear();
+            return;
+        }
+        RatingRow row{id_.trimmed(), name_.trimmed(), city_.trimmed()};
+        id_.clear();
+        name_.clear();
+        city_.clear();
         if (row.Name.isEmpty())
-            continue;
-        if (!seen.insert({row.Id, row.Name, row.City}).second)
-            continue;
-        t.Rows.push_back(std::move(row));
+            return;
+        if (!seen_.insert({row.Id, row.Name, row.City}).second)
+            return;
+        t_.Rows.push_back(std::move(row));
     }
-    return t;
-}
+    bool Found() const { return found_; }
+    RatingTemplate Take() { return std::move(t_); }
+
+private:
+    // The header names the ID column and "Название"; each heading counts at its first column.
+    void FindHeader() {
+        const QString idHeads[] = {QStringLiteral("team id"), QStringLiteral("номер команды")};
+        const QString nameHead = QStringLiteral("название");
+        const QString cityHead = QStringLiteral("город");
+        int id = 0, name = 0, city = 0;
+        for (const auto& [c, text] : pending_) {
+            const QString k = headerKey(text);
+            if (id == 0 && (k == idHeads[0] || k == idHeads[1]))
+                id = c;
+            else if (name == 0 && k == nameHead)
+                name = c;
+            else if (city == 0 && k == cityHead)
+                city = c;
+        }
+        if (id > 0 && name > 0) {
+            found_ = true;
+            idCol_ = id;
+            nameCol_ = name;
+            cityCol_ = city;
+        }
+    }
+
+    bool found_ = false;
+    int idCol_ = 0, nameCol_ = 0, cityCol_ = 0; // from 1; no city column is 0
+    std::map<int, QString> pending_;
+    QString id_, name_, city_;
+    std::set<std::tuple<QString, QString, QString>> seen_;
+    RatingTemplate t_;
+};
 
 const QString kNoHeader = QStringLiteral(
     "В шаблоне нет строки заголовков со столбцами «Team ID» (или «Номер команды») и «Название»");
 
 // ---- CSV.
 
-std::vector<std::vector<QString>> csvRows(const QString& text, QChar sep) {
-    std::vector<std::vector<QString>> rows;
-    std::vector<QString> row;
+// One pass, each character looked at once: a quote opens a quoted field only where the field so
+// far is blank, which is kept as a flag rather than found again at every quote.
+void csvRead(QStringView text, QChar sep, TemplateBuilder& out) {
     QString field;
+    bool blank = true; // the field so far is white space only
     bool quoted = false;
     bool any = false; // the record has begun
+    int column = 0;
+    qsizetype record = 0;
     const qsizetype n = text.size();
+    auto add = [&](QChar c) {
+        field += c;
+        blank = blank && c.isSpace();
+    };
     auto endField = [&] {
-        row.push_back(field);
+        if (++column > Limits::MaxColumns)
+            throw tooWide(record + 1);
+        out.Cell(column, std::move(field));
         field.clear();
+        blank = true;
     };
     auto endRecord = [&] {
         endField();
-        rows.push_back(std::move(row));
-        row.clear();
+        out.EndRow();
+        column = 0;
         any = false;
-        if (qsizetype(rows.size()) > Limits::MaxRows)
-            throw ETemplate(
-                QStringLiteral("В шаблоне больше %1 строк: он не прочитан").arg(Limits::MaxRows));
+        if (++record > Limits::MaxRows)
+            throw tooManyRows();
     };
     for (qsizetype i = 0; i < n; ++i) {
         const QChar c = text[i];
         if (quoted) {
             if (c == u'"') {
                 if (i + 1 < n && text[i + 1] == u'"') {
-                    field += u'"';
+                    add(u'"');
                     ++i;
                 } else {
                     quoted = false;
                 }
             } else {
-                field += c;
+                add(c);
             }
             continue;
         }
-        if (c == u'"' && field.trimmed().isEmpty()) {
+        if (c == u'"' && blank) {
             field.clear();
             quoted = true;
             any = true;
@@ -372,21 +519,70 @@ std::vector<std::vector<QString>> csvRows(const QString& text, QChar sep) {
                 ++i;
             endRecord();
         } else {
-            field += c;
+            add(c);
             any = true;
         }
     }
-    if (any || !field.isEmpty() || !row.empty())
+    if (any || !field.isEmpty() || column > 0)
         endRecord();
-    return rows;
+}
+
+// Strict: an error in the text reads as an error, not as replacement characters.
+QString decodeStrict(QStringConverter::Encoding encoding, QByteArrayView bytes, bool* ok) {
+    QStringDecoder decoder(encoding, QStringDecoder::Flag::Stateless);
+    QString text = decoder(bytes);
+    *ok = !decoder.hasError();
+    return text;
+}
+
+// UTF-16 without a byte-order mark: the zero high bytes of its digits, separators and Latin
+// letters stand at every other place, on the side of its byte order.
+bool looksUtf16(QByteArrayView bytes, QStringConverter::Encoding* encoding) {
+    qsizetype even = 0, odd = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == 0)
+            ++(i % 2 == 0 ? even : odd);
+    const qsizetype units = bytes.size() / 2;
+    if (odd >= std::max<qsizetype>(2, units / 8) && even * 2 < odd) {
+        *encoding = QStringConverter::Utf16LE;
+        return true;
+    }
+    if (even >= std::max<qsizetype>(2, units / 8) && odd * 2 < even) {
+        *encoding = QStringConverter::Utf16BE;
+        return true;
+    }
+    return false;
 }
 
 QString decodeText(QByteArrayView bytes) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8(bytes);
-    if (!utf8.hasError())
+    bool ok = false;
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        QString text = decodeStrict(QStringConverter::Utf8, bytes.sliced(3), &ok);
+        if (!ok)
+            throw ETemplate(QStringLiteral("Шаблон начинается с метки UTF-8, но в нём есть байты "
+                                           "не в UTF-8: сохраните его как CSV UTF-8"));
+        return text;
+    }
+    // UTF-16, as spreadsheets save "Unicode text", is read as it is.
+    QStringConverter::Encoding utf16 = QStringConverter::Utf16LE;
+    bool isUtf16 = true;
+    if (bytes.startsWith("\xFF\xFE")) {
+        bytes = bytes.sliced(2);
+    } else if (bytes.startsWith("\xFE\xFF")) {
+        utf16 = QStringConverter::Utf16BE;
+        bytes = bytes.sliced(2);
+    } else {
+        isUtf16 = looksUtf16(bytes, &utf16);
+    }
+    if (isUtf16) {
+        QString text = decodeStrict(utf16, bytes, &ok);
+        if (!ok || bytes.size() % 2 != 0)
+            throw ETemplate(QStringLiteral("Шаблон записан в кодировке UTF-16, но в нём есть "
+                                           "байты не в UTF-16: сохраните его как CSV UTF-8"));
+        return text;
+    }
+    QString text = decodeStrict(QStringConverter::Utf8, bytes, &ok);
+    if (ok)
         return text;
     // Saved by a spreadsheet in the Russian Windows code page rather than UTF-8.
     return CodePage::Decode(bytes);
@@ -395,85 +591,46 @@ QString decodeText(QByteArrayView bytes) {
 } // namespace
 
 std::vector<std::vector<QString>> ReadXlsxCells(QByteArrayView bytes, const QString& sheet) {
-    Zip zip(bytes);
-    const Part part = findParts(zip, sheet);
-    std::vector<QString> strings;
-    if (!part.strings.isEmpty() && zip.Has(part.strings))
-        strings = sharedStrings(zip.Read(part.strings));
-    if (!zip.Has(part.sheet))
-        throw ETemplate(kNotXlsx);
-
     std::vector<std::vector<QString>> rows;
-    Xml x(zip.Read(part.sheet));
-    int rowNumber = 0;
-    qsizetype kept = 0;
-    while (x.Next()) {
-        if (!x.Start(u"row"))
-            continue;
-        const int r = x.Attr(u"r").toInt();
-        rowNumber = r > 0 ? r : rowNumber + 1;
-        if (rowNumber > 1048576 || ++kept > Limits::MaxRows)
-            throw ETemplate(
-                QStringLiteral("В шаблоне больше %1 строк: он не прочитан").arg(Limits::MaxRows));
-        std::vector<QString> cells;
-        int col = 0;
-        while (x.Next() && !x.End(u"row")) {
-            if (!x.Start(u"c"))
-                continue;
-            const QString ref = x.Attr(u"r");
-            const int c = ref.isEmpty() ? col + 1 : columnOf(ref);
-            if (c < 1)
-                throw ETemplate(kNotXlsx);
-            col = c;
-            const QString type = x.Attr(u"t");
-            QString value;
-            bool hasValue = false;
-            while (x.Next() && !x.End(u"c")) {
-                if (x.Start(u"v")) {
-                    value = x.Reader().readElementText();
-                    hasValue = true;
-                } else if (x.Start(u"is")) {
-                    value = stringItem(x, u"is");
-                    hasValue = true;
-                }
+    std::map<int, QString> row; // the row at hand, by column: a repeated column keeps its last
+    qsizetype cells = 0;
+    walkSheet(
+        bytes, sheet, [&](int c, QString text) { row[c] = std::move(text); },
+        [&](qint64 number) {
+            std::vector<QString> dense;
+            if (!row.empty()) {
+                cells += row.rbegin()->first;
+                if (cells > Limits::MaxCells)
+                    throw ETemplate(QStringLiteral("В шаблоне больше %1 ячеек: он не прочитан")
+                                        .arg(Limits::MaxCells));
+                dense.resize(std::size_t(row.rbegin()->first));
+                for (auto& [c, text] : row)
+                    dense[std::size_t(c - 1)] = std::move(text);
+                row.clear();
             }
-            if (!hasValue)
-                continue;
-            if (type == u"s") {
-                bool ok = false;
-                const qsizetype i = value.trimmed().toLongLong(&ok);
-                if (!ok || i < 0 || i >= qsizetype(strings.size()))
-                    throw ETemplate(kNotXlsx);
-                value = strings[std::size_t(i)];
-            } else if (type.isEmpty() || type == u"n") {
-                value = numberText(value.trimmed());
-            }
-            if (std::size_t(c) > cells.size())
-                cells.resize(std::size_t(c));
-            cells[std::size_t(c - 1)] = std::move(value);
-        }
-        if (std::size_t(rowNumber) > rows.size() + 1 && rows.size() < 1048576) {
-            // rows the sheet leaves out are empty; only a few ever precede the data
-            const std::size_t gap = std::size_t(rowNumber) - 1 - rows.size();
-            if (gap > std::size_t(Limits::MaxRows))
-                throw ETemplate(QStringLiteral("В шаблоне больше %1 строк: он не прочитан")
-                                    .arg(Limits::MaxRows));
-            rows.resize(std::size_t(rowNumber) - 1);
-        }
-        if (std::size_t(rowNumber) <= rows.size())
-            rows[std::size_t(rowNumber) - 1] = std::move(cells);
-        else
-            rows.push_back(std::move(cells));
-    }
+            // A filled row past the limit was refused; an empty one holds nothing to lay out.
+            if (number > Limits::MaxRows)
+                return;
+            const std::size_t at = std::size_t(number) - 1;
+            // rows the sheet leaves out are empty
+            if (at > rows.size())
+                rows.resize(at);
+            if (at < rows.size())
+                rows[at] = std::move(dense);
+            else
+                rows.push_back(std::move(dense));
+        });
     return rows;
 }
 
 RatingTemplate ReadXlsxTemplate(QByteArrayView bytes) {
-    bool found = false;
-    RatingTemplate t = templateFromRows(ReadXlsxCells(bytes), &found);
-    if (!found)
+    TemplateBuilder b;
+    walkSheet(
+        bytes, QStringLiteral("Worksheet"),
+        [&](int c, QString text) { b.Cell(c, std::move(text)); }, [&](qint64) { b.EndRow(); });
+    if (!b.Found())
         throw ETemplate(kNoHeader);
-    return t;
+    return b.Take();
 }
 
 RatingTemplate ReadCsvTemplate(QByteArrayView bytes) {
@@ -481,10 +638,10 @@ RatingTemplate ReadCsvTemplate(QByteArrayView bytes) {
     for (const QChar sep : {QChar(u','), QChar(u';'), QChar(u'\t')}) {
         if (!text.contains(sep))
             continue;
-        bool found = false;
-        RatingTemplate t = templateFromRows(csvRows(text, sep), &found);
-        if (found)
-            return t;
+        TemplateBuilder b;
+        csvRead(text, sep, b);
+        if (b.Found())
+            return b.Take();
     }
     throw ETemplate(kNoHeader);
 }
