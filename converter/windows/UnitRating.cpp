@@ -5,6 +5,7 @@
 #include "TourToText.h"
 #include "Widgets.h"
 
+#include <QAbstractListModel>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -15,10 +16,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
 #include <QTableWidget>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 TFrmRating* FrmRating = nullptr;
@@ -77,6 +81,154 @@ void appendList(QString& text, const QString& title, const QStringList& items) {
     if (items.size() > kListed)
         text += QStringLiteral("\n  … и ещё %1").arg(items.size() - kListed);
 }
+
+// A tooltip that shows a text from a file as written: Qt reads a tooltip as markup whenever it
+// looks like markup.
+QString plainTip(const QString& text) {
+    return text.isEmpty() ? QString() : Qt::convertFromPlainText(text);
+}
+
+// A list item's mark of a tour file cut off early.
+constexpr int kIncompleteRole = Qt::UserRole + 1;
+const QString kIncompleteCaption = QStringLiteral("Неполный файл");
+
+QString incompleteQuestion(const RatingTour& tour, const std::vector<QString>& missing,
+                           const QString& question) {
+    return QDir::toNativeSeparators(tour.Path) + u'\n' +
+           TourFormat::IncompleteFileText(missing, tour.Data.TeamCount, question);
+}
+
+// The list shows the file by name; a cut-off one is marked, its tooltip says what it lacks.
+void showTour(QListWidgetItem* item, const RatingTour& tour) {
+    const std::vector<QString> missing = TeamsWithoutResults(tour.Data);
+    const QString name = QFileInfo(tour.Path).fileName();
+    QString tip = QDir::toNativeSeparators(tour.Path);
+    if (!missing.empty())
+        tip += u'\n' +
+               TourFormat::IncompleteFileText(missing, tour.Data.TeamCount, QString()).trimmed();
+    item->setText(missing.empty() ? name : name + QStringLiteral(" — неполон"));
+    item->setToolTip(plainTip(tip));
+    item->setData(kIncompleteRole, !missing.empty());
+}
+
+// "file: team, team" for the box after writing.
+QString incompleteLine(const RatingTour& tour) {
+    const std::vector<QString> missing = TeamsWithoutResults(tour.Data);
+    constexpr std::size_t shown = 5;
+    QStringList names;
+    for (std::size_t i = 0; i < missing.size() && i < shown; ++i)
+        names << missing[i];
+    QString line =
+        QFileInfo(tour.Path).fileName() + QStringLiteral(": ") + names.join(QStringLiteral(", "));
+    if (missing.size() > shown)
+        line += QStringLiteral(" и ещё %1").arg(missing.size() - shown);
+    return line;
+}
+
+const QString kNone = QStringLiteral("— нет в шаблоне —");
+const QString kSeveral = QStringLiteral("— несколько строк подходят, выберите —");
+const QString kLost = QStringLiteral("— выбор потерян, выберите снова —");
+
+// The rows one drop-down offers: what stands for "none", the rows likely for its team, a
+// separator, then every row of the template. The template's rows are shared by all drop-downs
+// and their texts made only when shown, so a long template costs each drop-down nothing.
+class MatchChoices : public QAbstractListModel {
+public:
+    MatchChoices(std::shared_ptr<const std::vector<RatingRow>> rows, std::vector<int> likely,
+                 QString first, QObject* parent)
+        : QAbstractListModel(parent), rows_(std::move(rows)), likely_(std::move(likely)),
+          first_(std::move(first)) {}
+
+    int rowCount(const QModelIndex& parent = QModelIndex()) const override {
+        return parent.isValid() ? 0 : int(1 + Head() + rows_->size());
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override {
+        return IsSeparator(index.row()) ? Qt::NoItemFlags
+                                        : Qt::ItemIsEnabled | Qt::ItemIsSelectable;
+    }
+
+    QVariant data(const QModelIndex& index, int role) const override {
+        const int i = index.row();
+        if (IsSeparator(i))
+            return role == Qt::AccessibleDescriptionRole ? QVariant(QStringLiteral("separator"))
+                                                         : QVariant();
+        if (role != Qt::DisplayRole && role != Qt::EditRole && role != Qt::UserRole)
+            return {};
+        const int row = RowAt(i);
+        if (role == Qt::UserRole)
+            return row;
+        return row < 0 ? first_ : rowText((*rows_)[std::size_t(row)]);
+    }
+
+    // The template row the entry stands for, -1 for "none".
+    int RowAt(int i) const {
+        if (i <= 0)
+            return -1;
+        if (std::size_t(i) <= likely_.size())
+            return likely_[std::size_t(i - 1)];
+        return int(std::size_t(i) - 1 - Head());
+    }
+
+    // The entry that shows `row` first.
+    int IndexOf(int row) const {
+        if (row < 0)
+            return 0;
+        const auto it = std::find(likely_.begin(), likely_.end(), row);
+        if (it != likely_.end())
+            return int(it - likely_.begin()) + 1;
+        return int(1 + Head() + std::size_t(row));
+    }
+
+    void SetFirst(const QString& text) {
+        if (text == first_)
+            return;
+        first_ = text;
+        emit dataChanged(index(0), index(0));
+    }
+
+private:
+    std::size_t Head() const { return likely_.empty() ? 0 : likely_.size() + 1; }
+    bool IsSeparator(int i) const {
+        return !likely_.empty() && std::size_t(i) == likely_.size() + 1;
+    }
+
+    std::shared_ptr<const std::vector<RatingRow>> rows_;
+    std::vector<int> likely_;
+    QString first_;
+};
+
+// A drop-down over a long list: its width is not measured over every entry, and its list view
+// takes every entry as high as the first rather than measuring each.
+class MatchCombo : public QComboBox {
+public:
+    explicit MatchCombo(QWidget* parent) : QComboBox(parent) {
+        setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+        setMinimumContentsLength(24);
+    }
+
+    void showPopup() override {
+        Prepare();
+        QComboBox::showPopup();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        Prepare(); // a typed letter searches through the list view
+        QComboBox::keyPressEvent(e);
+    }
+
+private:
+    void Prepare() {
+        if (prepared_)
+            return;
+        prepared_ = true;
+        if (auto* list = qobject_cast<QListView*>(view()))
+            list->setUniformItemSizes(true);
+    }
+
+    bool prepared_ = false;
+};
 
 } // namespace
 
@@ -208,14 +360,34 @@ QStringList TFrmRating::TourPaths() const {
     return paths;
 }
 
-void TFrmRating::ApplyChoices(RatingPlan& plan) const {
-    for (RatingTeam& team : plan.Teams) {
+std::vector<bool> TFrmRating::ApplyChoices(RatingPlan& plan) const {
+    std::vector<bool> lost(plan.Teams.size(), false);
+    if (choices_.isEmpty())
+        return lost;
+    // The chosen rows found by ID and name in one pass over the template.
+    QSet<QString> ids;
+    for (const RatingTeam& team : plan.Teams) {
         const auto it = choices_.constFind(choiceKey(team.Name));
-        if (it == choices_.constEnd() || team.Match >= 0)
-            continue;
-        if (*it >= 0 && std::size_t(*it) < plan.Template.Rows.size())
-            team.Match = *it;
+        if (team.Match < 0 && it != choices_.constEnd() && !it->Id.isEmpty())
+            ids.insert(it->Id);
     }
+    QHash<QString, int> rowOf;
+    const std::vector<RatingRow>& rows = plan.Template.Rows;
+    for (int r = 0; r < int(rows.size()) && !ids.isEmpty(); ++r) {
+        const RatingRow& row = rows[std::size_t(r)];
+        if (ids.contains(row.Id))
+            rowOf.insert(row.Id + u'\n' + row.Name, r); // the first of repeats, as the reader
+    }
+    for (std::size_t t = 0; t < plan.Teams.size(); ++t) {
+        RatingTeam& team = plan.Teams[t];
+        const auto it = choices_.constFind(choiceKey(team.Name));
+        if (it == choices_.constEnd() || team.Match >= 0 ||
+            (it->Id.isEmpty() && it->Name.isEmpty()))
+            continue;
+        team.Match = rowOf.value(it->Id + u'\n' + it->Name, -1);
+        lost[t] = team.Match < 0;
+    }
+    return lost;
 }
 
 void TFrmRating::Refresh() {
@@ -223,7 +395,19 @@ void TFrmRating::Refresh() {
     for (const QString& path : TourPaths())
         tours.push_back(tours_.value(path));
     plan_ = PlanRating(std::move(tours), template_);
-    ApplyChoices(plan_);
+    // Rows are offered for the teams the template did not match by itself, and for those chosen.
+    std::vector<int> offered;
+    for (int t = 0; t < int(plan_.Teams.size()); ++t) {
+        const RatingTeam& team = plan_.Teams[std::size_t(t)];
+        if (team.Match < 0 || choices_.contains(choiceKey(team.Name)))
+            offered.push_back(t);
+    }
+    constexpr int kLikely = 8;
+    const std::vector<std::vector<int>> likely = LikelyRows(plan_, offered, kLikely);
+    likely_.assign(plan_.Teams.size(), {});
+    for (std::size_t i = 0; i < offered.size(); ++i)
+        likely_[std::size_t(offered[i])] = likely[i];
+    lost_ = ApplyChoices(plan_);
     ShowMatch();
 }
 
@@ -232,9 +416,10 @@ void TFrmRating::ShowMatch() {
     SGdMatch->setRowCount(0);
     SGdMatch->setRowCount(int(plan_.Teams.size()));
     const std::vector<RatingRow>& rows = plan_.Template.Rows;
+    shownRows_ = std::make_shared<const std::vector<RatingRow>>(rows);
     auto item = [](const QString& text) {
         auto* i = new QTableWidgetItem(text);
-        i->setToolTip(text);
+        i->setToolTip(plainTip(text));
         return i;
     };
     for (int r = 0; r < int(plan_.Teams.size()); ++r) {
@@ -245,21 +430,34 @@ void TFrmRating::ShowMatch() {
             if (team.Rows[t] >= 0)
                 played << QString::number(t + 1);
         SGdMatch->setItem(r, 1, item(played.join(QStringLiteral(", "))));
-        const bool chosen = choices_.contains(choiceKey(team.Name));
+        const QString key = choiceKey(team.Name);
+        const bool chosen = choices_.contains(key);
         if (!rows.empty() && (team.Match < 0 || chosen)) {
             // The template did not match this team by itself: the user picks its row.
-            auto* combo = new QComboBox(SGdMatch);
+            const bool lost = r < int(lost_.size()) && lost_[std::size_t(r)];
+            auto* combo = new MatchCombo(SGdMatch);
             combo->setObjectName(QStringLiteral("CBxMatch%1").arg(r));
-            combo->addItem(team.Ambiguous ? QStringLiteral("— несколько строк подходят, выберите —")
-                                          : QStringLiteral("— нет в шаблоне —"),
-                           -1);
-            for (int t = 0; t < int(rows.size()); ++t)
-                combo->addItem(rowText(rows[std::size_t(t)]), t);
-            combo->setCurrentIndex(team.Match + 1);
-            const QString key = choiceKey(team.Name);
-            connect(combo, &QComboBox::activated, this, [this, combo, key](int index) {
-                choices_.insert(key, combo->itemData(index).toInt());
-                Refresh();
+            auto* model = new MatchChoices(
+                shownRows_, r < int(likely_.size()) ? likely_[std::size_t(r)] : std::vector<int>{},
+                lost             ? kLost
+                : team.Ambiguous ? kSeveral
+                                 : kNone,
+                combo);
+            combo->setModel(model);
+            combo->setCurrentIndex(model->IndexOf(team.Match));
+            // A choice changes this team alone: nothing else is planned or shown again.
+            connect(combo, &QComboBox::activated, this, [this, model, key, r](int index) {
+                RatingTeam& t = plan_.Teams[std::size_t(r)];
+                const int row = model->RowAt(index);
+                if (row >= 0) {
+                    const RatingRow& chosenRow = plan_.Template.Rows[std::size_t(row)];
+                    choices_.insert(key, {chosenRow.Id, chosenRow.Name});
+                } else {
+                    choices_.insert(key, {});
+                }
+                t.Match = row;
+                lost_[std::size_t(r)] = false;
+                model->SetFirst(t.Ambiguous ? kSeveral : kNone);
             });
             SGdMatch->setSpan(r, 2, 1, 3);
             SGdMatch->setCellWidget(r, 2, combo);
@@ -277,27 +475,39 @@ void TFrmRating::SpBAddTourClick() {
     Application::Run([this] {
         if (OpenToursDg->exec() != QDialog::Accepted)
             return;
-        const QStringList listed = TourPaths();
-        QStringList refused;
-        for (const QString& path : OpenToursDg->selectedFiles()) {
-            if (listed.contains(path))
-                continue;
-            try {
-                tours_.insert(path, ReadRatingTour(path));
-            } catch (const ETourRefused& e) {
-                refused << e.message();
-                continue;
-            }
-            auto* item = new QListWidgetItem(QFileInfo(path).fileName(), LBxTours);
-            item->setData(Qt::UserRole, path);
-            item->setToolTip(QDir::toNativeSeparators(path));
-            LBxTours->setCurrentItem(item);
-        }
-        Refresh();
-        if (!refused.isEmpty())
-            Application::ShowMessage(refused.join(QStringLiteral("\n\n")),
-                                     QStringLiteral("Чтение результатов не произведено"));
+        AddTourFiles(OpenToursDg->selectedFiles());
     });
+}
+
+void TFrmRating::AddTourFiles(const QStringList& paths) {
+    QStringList refused;
+    for (const QString& path : paths) {
+        if (TourPaths().contains(path))
+            continue;
+        RatingTour tour;
+        try {
+            tour = ReadRatingTour(path);
+        } catch (const ETourRefused& e) {
+            refused << e.message();
+            continue;
+        }
+        // A file cut off early gives its last teams zeros and no number: added only when asked.
+        const std::vector<QString> missing = TeamsWithoutResults(tour.Data);
+        if (!missing.empty() &&
+            !Application::Ask(
+                incompleteQuestion(tour, missing, QStringLiteral("Добавить его всё равно?")),
+                kIncompleteCaption))
+            continue;
+        auto* item = new QListWidgetItem(LBxTours);
+        item->setData(Qt::UserRole, path);
+        showTour(item, tour);
+        LBxTours->setCurrentItem(item);
+        tours_.insert(path, std::move(tour));
+    }
+    Refresh();
+    if (!refused.isEmpty())
+        Application::ShowMessage(refused.join(QStringLiteral("\n\n")),
+                                 QStringLiteral("Чтение результатов не произведено"));
 }
 
 void TFrmRating::MoveCurrent(int by) {
@@ -335,17 +545,23 @@ void TFrmRating::SpBTemplateClick() {
             OpenTemplateDg->selectedFiles().isEmpty())
             return;
         const QString path = OpenTemplateDg->selectedFiles().first();
+        RatingTemplate tmpl;
         try {
-            template_ = ReadRatingTemplate(path);
+            tmpl = ReadRatingTemplate(path);
         } catch (const ETemplate& e) {
             Application::ShowMessage(e.message(), QStringLiteral("Шаблон не прочитан"));
             return;
         }
-        templatePath_ = path;
-        EdtTemplate->setText(QDir::toNativeSeparators(path));
-        choices_.clear();
-        Refresh();
+        UseTemplate(std::move(tmpl), path);
     });
+}
+
+void TFrmRating::UseTemplate(RatingTemplate tmpl, const QString& path) {
+    template_ = std::move(tmpl);
+    templatePath_ = path;
+    EdtTemplate->setText(QDir::toNativeSeparators(path));
+    choices_.clear();
+    Refresh();
 }
 
 void TFrmRating::SpBNoTemplateClick() {
@@ -405,13 +621,46 @@ void TFrmRating::SpBMakeRatingClick() {
             Application::ShowMessage(e.message(), QStringLiteral("Шаблон не прочитан"));
             return;
         }
-        RatingPlan plan = PlanRating(std::move(tours), std::move(tmpl));
-        ApplyChoices(plan);
+        // A file cut off since it was added is asked about as when adding; one marked then was
+        // agreed to. Either is named in the box after writing.
+        QStringList incomplete;
+        for (int i = 0; i < int(tours.size()); ++i) {
+            const RatingTour& tour = tours[std::size_t(i)];
+            const std::vector<QString> missing = TeamsWithoutResults(tour.Data);
+            if (missing.empty())
+                continue;
+            if (!LBxTours->item(i)->data(kIncompleteRole).toBool() &&
+                !Application::Ask(incompleteQuestion(tour, missing,
+                                                     QStringLiteral("Записать таблицу всё равно?")),
+                                  kIncompleteCaption))
+                return;
+            incomplete << incompleteLine(tour);
+        }
+        // The window shows from here on what is written.
+        for (int i = 0; i < int(tours.size()); ++i) {
+            showTour(LBxTours->item(i), tours[std::size_t(i)]);
+            tours_.insert(tours[std::size_t(i)].Path, tours[std::size_t(i)]);
+        }
+        template_ = std::move(tmpl);
+        Refresh();
+
+        QStringList lost;
+        for (std::size_t t = 0; t < lost_.size(); ++t)
+            if (lost_[t])
+                lost << plan_.Teams[t].Name;
+        if (!lost.isEmpty()) {
+            // Never another team in the chosen one's place.
+            QString text = QStringLiteral("Шаблон изменился: строк, выбранных для этих команд, в "
+                                          "нём больше нет. Выберите для них строки снова");
+            appendList(text, QStringLiteral("Команды"), lost);
+            Application::ShowMessage(text, kError);
+            return;
+        }
         const RatingLayout layout =
             RBByTours->isChecked() ? RatingLayout::ByTours : RatingLayout::AllQuestions;
         RatingSheet sheet;
         try {
-            sheet = BuildRatingSheet(plan, layout);
+            sheet = BuildRatingSheet(plan_, layout);
             WriteRatingSheet(sheet, outPath_, TourPaths(), templatePath_);
         } catch (const EInOutError&) {
             throw;
@@ -419,8 +668,6 @@ void TFrmRating::SpBMakeRatingClick() {
             Application::ShowMessage(e.message(), kError);
             return;
         }
-        plan_ = std::move(plan);
-        ShowMatch();
 
         const RatingReport report = ReportRating(plan_);
         QString text = QStringLiteral("Вопросная таблица записана: команд — %1, вопросов — %2.\n%3")
@@ -433,6 +680,14 @@ void TFrmRating::SpBMakeRatingClick() {
                    QStringLiteral("Команды шаблона, не игравшие ни одного тура (не записаны)"),
                    report.Unplayed);
         appendList(text, QStringLiteral("Пропустили туры (записаны нули)"), report.Absent);
+        appendList(text,
+                   QStringLiteral("Неполные файлы туров: у этих команд нет результатов, "
+                                  "записаны нули"),
+                   incomplete);
+        appendList(text,
+                   QStringLiteral("Тексты длиннее %1 знаков обрезаны до этой длины")
+                       .arg(RatingCellMaxChars),
+                   sheet.Cut);
         Application::ShowMessage(text, kCaption);
     });
 }

@@ -6,6 +6,8 @@
 
 #include <QHash>
 #include <QWidget>
+#include <memory>
+#include <vector>
 
 class QFileDialog;
 class QLineEdit;
@@ -42,6 +44,11 @@ public:
     // the user's choices for the teams the template did not match by itself.
     const RatingPlan& Plan() const { return plan_; }
 
+    // What the dialogs' choices lead to: tour files added to the list (a refused file named, a
+    // cut-off one asked about), and a template read from `path` put in place.
+    void AddTourFiles(const QStringList& paths);
+    void UseTemplate(RatingTemplate tmpl, const QString& path);
+
 public slots:
     void SpBAddTourClick();
     void SpBTourUpClick();
@@ -58,15 +65,26 @@ private:
     // Plans again from the tours read and the template, and shows the match.
     void Refresh();
     void ShowMatch();
-    void ApplyChoices(RatingPlan& plan) const;
+    // The chosen rows put into the plan; true per team whose chosen row the template lost.
+    std::vector<bool> ApplyChoices(RatingPlan& plan) const;
     void MoveCurrent(int by);
+
+    // A row chosen by hand, kept as the row's ID and name so that it survives a template that
+    // gained or lost other rows; both empty for "not in the template".
+    struct Choice {
+        QString Id;
+        QString Name;
+    };
 
     QHash<QString, RatingTour> tours_; // read when added, by path
     RatingTemplate template_;
     QString templatePath_;
     QString outPath_;
-    QHash<QString, int> choices_; // MatchKey of a team -> the row chosen for it (-1: none)
+    QHash<QString, Choice> choices_; // by the team's name, case folded
     RatingPlan plan_;
+    std::vector<std::vector<int>> likely_; // per team of the plan: rows to offer first
+    std::vector<bool> lost_;               // per team of the plan: its chosen row is gone
+    std::shared_ptr<const std::vector<RatingRow>> shownRows_; // what the drop-downs list
 };
 
 extern TFrmRating* FrmRating;

@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "ConverterWindows.h"
 #include "ModalHelper.h"
+#include "PlainText.h"
 #include "RatingFixtures.h"
 #include "RatingTable.h"
 #include "TextFile.h"
@@ -46,6 +47,24 @@ QStringList matchRows(const QTableWidget* grid) {
     return rows;
 }
 
+// A tooltip as Qt shows it: as markup when it looks like markup.
+QString shownTip(const QString& tip) {
+    if (!Qt::mightBeRichText(tip))
+        return tip;
+    QTextDocument doc;
+    doc.setHtml(tip);
+    return doc.toPlainText();
+}
+
+// A text as one CSV field.
+QByteArray csvField(const QString& text) {
+    QByteArray utf8 = text.toUtf8();
+    return '"' + utf8.replace('"', "\"\"") + '"';
+}
+
+const QString kCutOff =
+    QStringLiteral("Файл неполон: у 2 команд из 4 нет результатов (Кот учёный, Лис).");
+
 QStringList csvLines(const QByteArray& bytes) {
     QString text = QString::fromUtf8(bytes.sliced(3));
     text.chop(2);
@@ -70,6 +89,11 @@ private slots:
     void missingInputs();
     void hostileTemplateWritesNothing();
     void tourChangedOnDisk();
+    void incompleteTourAsked();
+    void tourCutOffBeforeWriting();
+    void choiceKeptByIdAndName();
+    void tooltipsPlain_data();
+    void tooltipsPlain();
 
 private:
     QString Path(const QString& name) const { return dir_->filePath(name); }
@@ -300,10 +324,14 @@ void TestRatingWindow::choiceForUnmatchedTeam() {
     FrmRating->SpBTemplate->click();
     auto* combo = qobject_cast<QComboBox*>(FrmRating->SGdMatch->cellWidget(1, 2));
     QVERIFY(combo);
-    QCOMPARE(combo->count(), 3);
-    QCOMPARE(combo->itemText(2), QStringLiteral("5002 · Бетта · Казань"));
-    combo->setCurrentIndex(2);
-    emit combo->activated(2);
+    // The row likely for Бета first, then a separator and every row in the template's order.
+    QCOMPARE(combo->count(), 5);
+    QCOMPARE(combo->itemText(0), QStringLiteral("— нет в шаблоне —"));
+    QCOMPARE(combo->itemText(1), QStringLiteral("5002 · Бетта · Казань"));
+    QCOMPARE(combo->itemText(4), QStringLiteral("5002 · Бетта · Казань"));
+    QCOMPARE(combo->findData(1), 1);
+    combo->setCurrentIndex(1);
+    emit combo->activated(1);
     // The choice stands: the row stays a choice, now showing the template's row.
     combo = qobject_cast<QComboBox*>(FrmRating->SGdMatch->cellWidget(1, 2));
     QVERIFY(combo);
@@ -317,7 +345,7 @@ void TestRatingWindow::choiceForUnmatchedTeam() {
     // Choosing Альфа's row for Гамма too is refused when writing, and nothing is written.
     combo = qobject_cast<QComboBox*>(FrmRating->SGdMatch->cellWidget(2, 2));
     QVERIFY(combo);
-    emit combo->activated(1);
+    emit combo->activated(combo->findData(0));
     TextFile::Replace(Path("t.csv"), "earlier");
     FrmRating->SpBMakeRating->click();
     QCOMPARE(Describe(modal_->Messages().back()),
@@ -399,6 +427,134 @@ void TestRatingWindow::tourChangedOnDisk() {
                               QStringLiteral("Фаил имеет более новую версию, либо не является "
                                              "файлом приложения\n") +
                                   QDir::toNativeSeparators(Path("2.tour")))));
+}
+
+void TestRatingWindow::incompleteTourAsked() {
+    FrmMain->NRating->trigger();
+    const QString cut = Write(QStringLiteral("cut.tour"),
+                              TextFile::ReadAll(TEST_DATA_DIR "/damaged/truncated.tour"));
+    const SeenModal question = QuestionBox(QStringLiteral("Неполный файл"),
+                                           QDir::toNativeSeparators(cut) + u'\n' + kCutOff +
+                                               QStringLiteral(" Добавить его всё равно?"));
+    // No: not added.
+    modal_->ThenChooseFile(cut);
+    modal_->ThenPress(QMessageBox::No);
+    FrmRating->SpBAddTour->click();
+    QCOMPARE(FrmRating->LBxTours->count(), 0);
+    // Yes: added, marked, and its tooltip says what it lacks.
+    modal_->ThenChooseFile(cut);
+    modal_->ThenPress(QMessageBox::Yes);
+    FrmRating->SpBAddTour->click();
+    QCOMPARE(listed(FrmRating->LBxTours), QStringList{"cut.tour — неполон=" + cut});
+    QCOMPARE(shownTip(FrmRating->LBxTours->item(0)->toolTip()),
+             QDir::toNativeSeparators(cut) + u'\n' + kCutOff);
+    // Agreed to once: written without asking again, and named in the box.
+    ChooseOut(Path("out.csv"), QStringLiteral("CSV UTF-8 (*.csv)"));
+    FrmRating->SpBMakeRating->click();
+    QCOMPARE(DescribeAll(modal_->Messages()),
+             (QStringList{
+                 Describe(question), Describe(question),
+                 Describe(NoteBox(
+                     kCaption,
+                     QStringLiteral("Вопросная таблица записана: команд — 4, вопросов — 3.\n") +
+                         QDir::toNativeSeparators(Path("out.csv")) +
+                         QStringLiteral("\n\nНеполные файлы туров: у этих команд нет результатов, "
+                                        "записаны нули (1):\n  cut.tour: Кот учёный, Лис")))}));
+}
+
+void TestRatingWindow::tourCutOffBeforeWriting() {
+    OpenWithTours();
+    ChooseOut(Path("out.csv"), QStringLiteral("CSV UTF-8 (*.csv)"));
+    Write(QStringLiteral("2.tour"), TextFile::ReadAll(TEST_DATA_DIR "/damaged/truncated.tour"));
+    const SeenModal question =
+        QuestionBox(QStringLiteral("Неполный файл"),
+                    QDir::toNativeSeparators(Path("2.tour")) + u'\n' + kCutOff +
+                        QStringLiteral(" Записать таблицу всё равно?"));
+    modal_->ThenPress(QMessageBox::No);
+    FrmRating->SpBMakeRating->click();
+    QVERIFY(!QFile::exists(Path("out.csv")));
+    QCOMPARE(DescribeAll(modal_->Messages()), QStringList{Describe(question)});
+    QCOMPARE(FrmRating->LBxTours->item(1)->text(), QStringLiteral("2.tour"));
+
+    modal_->ThenPress(QMessageBox::Yes);
+    FrmRating->SpBMakeRating->click();
+    QVERIFY(QFile::exists(Path("out.csv")));
+    QCOMPARE(FrmRating->LBxTours->item(1)->text(), QStringLiteral("2.tour — неполон"));
+    const std::vector<SeenModal> seen = modal_->Messages();
+    QCOMPARE(seen.size(), std::size_t(3));
+    QCOMPARE(Describe(seen[1]), Describe(question));
+    QVERIFY2(seen[2].text.endsWith(QStringLiteral("\n\nНеполные файлы туров: у этих команд нет "
+                                                  "результатов, записаны нули (1):\n  2.tour: Кот "
+                                                  "учёный, Лис")),
+             qPrintable(seen[2].text));
+}
+
+void TestRatingWindow::choiceKeptByIdAndName() {
+    OpenWithTours();
+    const QString tmpl = Write(QStringLiteral("template.csv"),
+                               "Team ID,Название,Город\r\n303,Ёж,Омск\r\n404,Лис,\r\n");
+    modal_->ThenChooseFile(tmpl);
+    FrmRating->SpBTemplate->click();
+    auto* combo = qobject_cast<QComboBox*>(FrmRating->SGdMatch->cellWidget(1, 2));
+    QVERIFY(combo);
+    const int hedgehog = combo->findData(0);
+    combo->setCurrentIndex(hedgehog);
+    emit combo->activated(hedgehog);
+    ChooseOut(Path("t.csv"), QStringLiteral("CSV UTF-8 (*.csv)"));
+
+    // A row at the top moves every row down: Бета stays with Ёж.
+    Write(QStringLiteral("template.csv"),
+          "Team ID,Название,Город\r\n202,Сова,Тверь\r\n303,Ёж,Омск\r\n404,Лис,\r\n");
+    FrmRating->SpBMakeRating->click();
+    QCOMPARE(csvLines(TextFile::ReadAll(Path("t.csv"))).mid(0, 2),
+             (QStringList{"Team ID,Название,Город,1,2,3,4,5", "303,Ёж,Омск,0,1,1,0,0"}));
+    QCOMPARE(matchRows(FrmRating->SGdMatch).at(1), QStringLiteral("Бета|1|[303 · Ёж · Омск]"));
+
+    // The row renamed under the same ID: no row is Бета's any more, and nothing is written.
+    Write(QStringLiteral("template.csv"),
+          "Team ID,Название,Город\r\n202,Сова,Тверь\r\n303,Ежи,Омск\r\n404,Лис,\r\n");
+    TextFile::Replace(Path("t.csv"), "earlier");
+    FrmRating->SpBMakeRating->click();
+    QCOMPARE(Describe(modal_->Messages().back()),
+             Describe(NoteBox(kError, QStringLiteral("Шаблон изменился: строк, выбранных для этих "
+                                                     "команд, в нём больше нет. Выберите для них "
+                                                     "строки снова\n\nКоманды (1):\n  Бета"))));
+    QCOMPARE(TextFile::ReadAll(Path("t.csv")), QByteArray("earlier"));
+    QCOMPARE(matchRows(FrmRating->SGdMatch).at(1),
+             QStringLiteral("Бета|1|[— выбор потерян, выберите снова —]"));
+
+    // Chosen again: written.
+    combo = qobject_cast<QComboBox*>(FrmRating->SGdMatch->cellWidget(1, 2));
+    QVERIFY(combo);
+    const int fox = combo->findData(2);
+    combo->setCurrentIndex(fox);
+    emit combo->activated(fox);
+    QCOMPARE(matchRows(FrmRating->SGdMatch).at(1), QStringLiteral("Бета|1|[404 · Лис]"));
+    FrmRating->SpBMakeRating->click();
+    QCOMPARE(csvLines(TextFile::ReadAll(Path("t.csv"))).at(1),
+             QStringLiteral("404,Лис,,0,1,1,0,0"));
+}
+
+void TestRatingWindow::tooltipsPlain_data() {
+    MarkupRows();
+}
+
+void TestRatingWindow::tooltipsPlain() {
+    QFETCH(QString, text);
+    FrmMain->NRating->trigger();
+    ThenChooseTours(QStringLiteral("m.tour"));
+    Write(QStringLiteral("m.tour"), TourBytes(1, {{text, "1"}, {QStringLiteral("Бета"), "0"}}));
+    FrmRating->SpBAddTour->click();
+    const QString tmpl =
+        Write(QStringLiteral("t.csv"), "Team ID,Название,Город\r\n5001," + csvField(text) + ',' +
+                                           csvField(text) + "\r\n5002,Бетта,\r\n");
+    modal_->ThenChooseFile(tmpl);
+    FrmRating->SpBTemplate->click();
+    QCOMPARE(FrmRating->SGdMatch->item(0, 4)->text(), text);
+    for (int r = 0; r < FrmRating->SGdMatch->rowCount(); ++r)
+        for (int c = 0; c < FrmRating->SGdMatch->columnCount(); ++c)
+            if (const QTableWidgetItem* item = FrmRating->SGdMatch->item(r, c))
+                QCOMPARE(shownTip(item->toolTip()), item->text());
 }
 
 QTEST_MAIN(TestRatingWindow)
