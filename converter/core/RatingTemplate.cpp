@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QStringDecoder>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -96,33 +97,34 @@ public:
         return unzLocateFile(zip_, name.toUtf8().constData(), 2) == UNZ_OK;
     }
 
-    // The entry inflated; everything inflated from this archive together stays under the limit,
-    // whatever sizes its headers claim.
-    QByteArray Read(const QString& name) {
+    // Opens the entry to be inflated piece by piece, so that a part is never whole in memory.
+    void Open(const QString& name) {
         if (!Has(name) || unzOpenCurrentFile(zip_) != UNZ_OK)
             throw ETemplate(kNotXlsx);
-        QByteArray out;
+    }
+    // The open entry's next piece; empty at its end, where its checksum has been checked.
+    // Everything inflated from this archive together stays under the limit, whatever sizes its
+    // headers claim.
+    QByteArray Piece() {
         char chunk[65536];
-        for (;;) {
-            const int n = unzReadCurrentFile(zip_, chunk, sizeof chunk);
-            if (n < 0) {
-                unzCloseCurrentFile(zip_);
-                throw ETemplate(kNotXlsx);
-            }
-            if (n == 0)
-                break;
-            inflated_ += n;
-            if (inflated_ > Limits::MaxInflatedBytes) {
-                unzCloseCurrentFile(zip_);
-                throw ETemplate(QStringLiteral("Шаблон распаковывается больше чем в %1 МБ: такой "
-                                               "файл не может быть шаблоном, он не прочитан")
-                                    .arg(Limits::MaxInflatedBytes / (1024 * 1024)));
-            }
-            out.append(chunk, n);
-        }
-        if (unzCloseCurrentFile(zip_) != UNZ_OK) // a CRC that does not match
+        const int n = unzReadCurrentFile(zip_, chunk, sizeof chunk);
+        if (n < 0) {
+            unzCloseCurrentFile(zip_);
             throw ETemplate(kNotXlsx);
-        return out;
+        }
+        if (n == 0) {
+            if (unzCloseCurrentFile(zip_) != UNZ_OK) // a CRC that does not match
+                throw ETemplate(kNotXlsx);
+            return {};
+        }
+        inflated_ += n;
+        if (inflated_ > Limits::MaxInflatedBytes) {
+            unzCloseCurrentFile(zip_);
+            throw ETemplate(QStringLiteral("Шаблон распаковывается больше чем в %1 МБ: такой "
+                                           "файл не может быть шаблоном, он не прочитан")
+                                .arg(Limits::MaxInflatedBytes / (1024 * 1024)));
+        }
+        return QByteArray(chunk, n);
     }
 
 private:
@@ -133,21 +135,35 @@ private:
 
 // ---- The workbook's XML parts.
 
-// Every part goes through here: a document type declaration (the only way to define entities)
-// is refused before anything in it is expanded, and so is nesting deeper than any workbook's.
-// Nothing reads an element's text recursively: the callers walk the tokens and keep the depth.
+// Every part goes through here, fed to the reader as it is inflated: a document type declaration
+// (the only way to define entities) is refused before anything in it is expanded, and so is
+// nesting deeper than any workbook's. Nothing reads an element's text recursively: the callers
+// walk the tokens and keep the depth.
 class Xml {
 public:
-    explicit Xml(const QByteArray& bytes) : r_(bytes) {}
+    Xml(Zip& zip, const QString& part) : zip_(zip) { zip_.Open(part); }
     bool Next() {
-        const QXmlStreamReader::TokenType t = r_.readNext();
+        QXmlStreamReader::TokenType t = r_.readNext();
+        while (t == QXmlStreamReader::Invalid &&
+               r_.error() == QXmlStreamReader::PrematureEndOfDocumentError && !inflated_) {
+            const QByteArray piece = zip_.Piece();
+            if (piece.isEmpty())
+                inflated_ = true; // the reader now sees the part's real end
+            else
+                r_.addData(piece);
+            t = r_.readNext();
+        }
         if (t == QXmlStreamReader::DTD)
             throw ETemplate(QStringLiteral("В шаблоне есть объявление типа документа "
                                            "(DTD) с сущностями XML: такой файл не читается"));
         if (t == QXmlStreamReader::Invalid)
             throw ETemplate(kNotXlsx);
-        if (t == QXmlStreamReader::EndDocument)
+        if (t == QXmlStreamReader::EndDocument) {
+            // whatever follows the document is inflated too, for the checksum at its end
+            while (!inflated_)
+                inflated_ = zip_.Piece().isEmpty();
             return false;
+        }
         if (t == QXmlStreamReader::StartElement && ++depth_ > Limits::MaxDepth)
             throw ETemplate(QStringLiteral("В шаблоне элементы XML вложены глубже %1 уровней: "
                                            "такой файл не может быть шаблоном, он не прочитан")
@@ -170,7 +186,9 @@ public:
     QXmlStreamReader& Reader() { return r_; }
 
 private:
+    Zip& zip_;
     QXmlStreamReader r_;
+    bool inflated_ = false;
     int depth_ = 0;
 };
 
@@ -209,9 +227,9 @@ QString stringItem(Xml& x) {
     return text;
 }
 
-std::vector<QString> sharedStrings(const QByteArray& part) {
+std::vector<QString> sharedStrings(Zip& zip, const QString& part) {
     std::vector<QString> strings;
-    Xml x(part);
+    Xml x(zip, part);
     while (x.Next()) {
         if (!x.Start(u"si"))
             continue;
@@ -266,7 +284,7 @@ Part findParts(Zip& zip, const QString& wanted) {
     QString firstId;
     QString wantedId;
     {
-        Xml x(zip.Read(QStringLiteral("xl/workbook.xml")));
+        Xml x(zip, QStringLiteral("xl/workbook.xml"));
         while (x.Next()) {
             if (!x.Start(u"sheet"))
                 continue;
@@ -281,7 +299,7 @@ Part findParts(Zip& zip, const QString& wanted) {
     Part part;
     const QString rels = QStringLiteral("xl/_rels/workbook.xml.rels");
     if (zip.Has(rels)) {
-        Xml x(zip.Read(rels));
+        Xml x(zip, rels);
         while (x.Next()) {
             if (!x.Start(u"Relationship"))
                 continue;
@@ -318,11 +336,11 @@ void walkSheet(QByteArrayView bytes, const QString& sheet, OnCell&& onCell, OnRo
     const Part part = findParts(zip, sheet);
     std::vector<QString> strings;
     if (!part.strings.isEmpty() && zip.Has(part.strings))
-        strings = sharedStrings(zip.Read(part.strings));
+        strings = sharedStrings(zip, part.strings);
     if (!zip.Has(part.sheet))
         throw ETemplate(kNotXlsx);
 
-    Xml x(zip.Read(part.sheet));
+    Xml x(zip, part.sheet);
     qint64 rowNumber = 0;
     qsizetype rows = 0;
     while (x.Next()) {
@@ -413,7 +431,9 @@ public:
             pending_.clear();
             return;
         }
-        RatingRow row{id_.trimmed(), name_.trimmed(), city_.trimmed()};
+        // trimmed in place: a field may be as large as the file
+        RatingRow row{std::move(id_).trimmed(), std::move(name_).trimmed(),
+                      std::move(city_).trimmed()};
         id_.clear();
         name_.clear();
         city_.clear();
@@ -463,8 +483,9 @@ const QString kNoHeader = QStringLiteral(
 
 // ---- CSV.
 
-// One pass, each character looked at once: a quote opens a quoted field only where the field so
-// far is blank, which is kept as a flag rather than found again at every quote.
+// One pass, each character looked at once and runs of ordinary characters added to the field in
+// one piece: a quote opens a quoted field only where the field so far is blank, which is kept as
+// a flag rather than found again at every quote.
 void csvRead(QStringView text, QChar sep, TemplateBuilder& out) {
     QString field;
     bool blank = true; // the field so far is white space only
@@ -473,9 +494,9 @@ void csvRead(QStringView text, QChar sep, TemplateBuilder& out) {
     int column = 0;
     qsizetype record = 0;
     const qsizetype n = text.size();
-    auto add = [&](QChar c) {
-        field += c;
-        blank = blank && c.isSpace();
+    auto add = [&](QStringView run) {
+        field += run;
+        blank = blank && std::all_of(run.begin(), run.end(), [](QChar c) { return c.isSpace(); });
     };
     auto endField = [&] {
         if (++column > Limits::MaxColumns)
@@ -492,35 +513,47 @@ void csvRead(QStringView text, QChar sep, TemplateBuilder& out) {
         if (++record > Limits::MaxRows)
             throw tooManyRows();
     };
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
+    qsizetype i = 0;
+    while (i < n) {
         if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < n && text[i + 1] == u'"') {
-                    add(u'"');
-                    ++i;
-                } else {
-                    quoted = false;
-                }
+            qsizetype q = text.indexOf(u'"', i);
+            if (q < 0)
+                q = n; // never closed: the rest is the field
+            add(text.sliced(i, q - i));
+            if (q + 1 < n && text[q + 1] == u'"') {
+                add(u"\"");
+                i = q + 2;
             } else {
-                add(c);
+                quoted = false;
+                i = q + 1;
             }
             continue;
         }
-        if (c == u'"' && blank) {
+        const qsizetype from = i;
+        for (; i < n; ++i) {
+            const QChar c = text[i];
+            if (c == sep || c == u'\r' || c == u'\n' || (c == u'"' && blank))
+                break;
+            blank = blank && c.isSpace();
+        }
+        if (i > from) {
+            field += text.sliced(from, i - from);
+            any = true;
+        }
+        if (i == n)
+            break;
+        const QChar c = text[i++];
+        if (c == u'"') {
             field.clear();
             quoted = true;
             any = true;
         } else if (c == sep) {
             endField();
             any = true;
-        } else if (c == u'\r' || c == u'\n') {
-            if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+        } else {
+            if (c == u'\r' && i < n && text[i] == u'\n')
                 ++i;
             endRecord();
-        } else {
-            add(c);
-            any = true;
         }
     }
     if (any || !field.isEmpty() || column > 0)
