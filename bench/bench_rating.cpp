@@ -1,15 +1,20 @@
 // Times the question table of a long evening: ten tour files of 255 teams and 25 questions
 // matched to a 300-row template and written as XLSX and as CSV, and the reading of a 300-row
-// XLSX template. Run on demand: ./bench_rating
+// XLSX template; then templates built to exhaust the reader (a field of quotes, sparse wide rows,
+// a row of millions of cells, a line of commas), each with its time and peak memory. Run on
+// demand: ./bench_rating
 #include "RatingTable.h"
 #include "TextFile.h"
 #include "WorstOrder.h"
 
 #include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <zip.h>
 
 using namespace Bench;
 
@@ -69,6 +74,119 @@ void Timed(const char* what, const std::function<void()>& body) {
                 what, wall.best, wall.median, cpu.front(), cpu[cpu.size() / 2]);
 }
 
+// ---- Hostile templates.
+
+// The peak resident memory since the last reset, in MB; Linux resets it on request, elsewhere the
+// figure is left out (-1).
+void ResetPeak() {
+#ifdef Q_OS_LINUX
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+#endif
+}
+double PeakMb() {
+#ifdef Q_OS_LINUX
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (status.open(QIODevice::ReadOnly))
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024;
+#endif
+    return -1;
+}
+
+// A workbook of one sheet "Worksheet" holding `rows`, deflated by minizip into a file of `dir`.
+QByteArray Workbook(const QTemporaryDir& dir, const QByteArray& rows) {
+    const QByteArray ns = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+    const QByteArray rel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    const std::pair<const char*, QByteArray> entries[] = {
+        {"xl/workbook.xml", "<?xml version=\"1.0\"?><workbook xmlns=\"" + ns + "\" xmlns:r=\"" +
+                                rel +
+                                "\"><sheets><sheet name=\"Worksheet\" sheetId=\"1\" "
+                                "r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<?xml version=\"1.0\"?><Relationships><Relationship Id=\"rId1\" Type=\"" + rel +
+             "/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
+        {"xl/worksheets/sheet1.xml", "<?xml version=\"1.0\"?><worksheet xmlns=\"" + ns +
+                                         "\"><sheetData>" + rows + "</sheetData></worksheet>"},
+    };
+    const QString path = dir.filePath(QStringLiteral("book.zip"));
+    zipFile z = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    if (!z)
+        std::abort();
+    for (const auto& [name, data] : entries) {
+        zip_fileinfo info{};
+        zipOpenNewFileInZip64(z, name, &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED, 9, 1);
+        zipWriteInFileInZip(z, data.constData(), unsigned(data.size()));
+        zipCloseFileInZip(z);
+    }
+    zipClose(z, nullptr);
+    QByteArray bytes = TextFile::ReadAll(path);
+    QFile::remove(path);
+    return bytes;
+}
+
+const QByteArray kXlsxHeader =
+    "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Team ID</t></is></c>"
+    "<c r=\"B1\" t=\"inlineStr\"><is><t>Название</t></is></c></row>";
+
+// Reads the file as the program does; `expect` is the count of teams, or -1 for a refusal.
+void Hostile(const char* what, const QString& path, qsizetype expect, int runs) {
+    const qint64 size = QFileInfo(path).size();
+    auto read = [&] {
+        qsizetype teams = -1;
+        try {
+            teams = qsizetype(ReadRatingTemplate(path).Rows.size());
+        } catch (const ETemplate&) {
+        }
+        if (teams != expect)
+            std::abort();
+    };
+    ResetPeak();
+    read();
+    const double peak = PeakMb();
+    const Figures wall = Measure([] {}, read, runs);
+    std::printf("  %-44s %8.1f KB  %s  best %8.1f ms  median %8.1f ms  peak %7.1f MB\n", what,
+                double(size) / 1024, expect < 0 ? "refused" : "read   ", wall.best, wall.median,
+                peak);
+}
+
+void HostileTemplates(const QTemporaryDir& dir) {
+    std::printf("Hostile templates (peak: resident memory of the whole process, Linux only)\n");
+    const QString csv = dir.filePath(QStringLiteral("hostile.csv"));
+    const QString xlsx = dir.filePath(QStringLiteral("hostile.xlsx"));
+    const QByteArray head = "Team ID,Название,Город\r\n";
+
+    for (const qint64 mb : {1, 32}) {
+        // "1, a""""…",c: each quote once made the reader look at the whole field again.
+        const qint64 quotes = mb * 1024 * 1024 - head.size() - 16;
+        TextFile::Replace(csv, head + "1, a" + QByteArray(quotes, '"') + ",c\r\n");
+        const QByteArray label = "CSV, a field of " + QByteArray::number(mb) + " MB of quotes";
+        Hostile(label.constData(), csv, 1, mb == 1 ? 11 : 3);
+    }
+
+    // 20 000 teams, each row also filling the last column, XFD.
+    QByteArray rows = kXlsxHeader;
+    for (int r = 2; r <= 20'001; ++r) {
+        const QByteArray n = QByteArray::number(r);
+        rows += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
+                "\" t=\"inlineStr\"><is><t>Команда " + n + "</t></is></c><c r=\"XFD" + n +
+                "\"><v>1</v></c></row>";
+    }
+    TextFile::Replace(xlsx, Workbook(dir, rows));
+    Hostile("XLSX, 20 000 sparse rows out to column XFD", xlsx, 20'000, 5);
+
+    // 4 million cells without references: past column XFD they are refused.
+    TextFile::Replace(xlsx, Workbook(dir, kXlsxHeader + "<row r=\"2\">" +
+                                              QByteArray("<c><v>1</v></c>").repeated(4'000'000) +
+                                              "</row>"));
+    Hostile("XLSX, one row of 4 million cells", xlsx, -1, 3);
+
+    TextFile::Replace(csv, head + QByteArray(31 * 1024 * 1024, ',') + "\r\n");
+    Hostile("CSV, a line of 31 MB of commas", csv, -1, 3);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -109,5 +227,6 @@ int main(int argc, char** argv) {
             });
         }
     }
+    HostileTemplates(dir);
     return 0;
 }
