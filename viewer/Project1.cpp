@@ -6,8 +6,11 @@
 // and ranks the cells and writes Temp.tmp; a second after each change the cells also go to
 // Recovery.tmp, offered back at the next start after a crash; the File menu moves the cells to
 // and from tournament files; the settings window edits a copy of the settings, and the main
-// window writes Tablivo.ini and lays the grid out for them once.
+// window writes Tablivo.ini and lays the grid out for them once. One copy runs per folder: a
+// later one calls the running copy forward and ends before it reads or writes anything there.
 #include "Application.h"
+#include "CopyGuard.h"
+#include "ProgramFolder.h"
 #include "Unit1.h"
 #include "Unit2.h"
 #include "UnitTuning.h"
@@ -21,7 +24,11 @@ int main(int argc, char* argv[]) {
     Application::Start(app, QStringLiteral("Tablivo"));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(Version::Tablivo));
     Application::SetDesktopIdentity(QStringLiteral("example.svtl.Tablivo"));
+    CopyGuard guard(ExeDir());
+    if (!FirstCopyInFolder(guard))
+        return 0;
     FrmMain = new TFrmMain;
+    QObject::connect(&guard, &CopyGuard::CalledForward, FrmMain, &TFrmMain::ComeForward);
     AboutBox = new TAboutBox(FrmMain);
     FrmTuning = new TFrmTuning(FrmMain);
     FrmMain->show();

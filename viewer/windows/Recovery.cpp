@@ -1,6 +1,9 @@
 // TFrmMain: work that no file holds yet. The table knows whether it changed since it was saved,
-// asks before a command drops such a table, and keeps it in a recovery file between counts.
+// asks before a command drops such a table, and keeps it in a recovery file between counts. A
+// second copy started from the same folder keeps away from these files.
 #include "Unit1.h"
+
+#include "CopyGuard.h"
 
 #include "Application.h"
 #include "ProgramFolder.h"
@@ -10,7 +13,7 @@
 #include "TournamentFile.h"
 #include "Widgets.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QThreadPool>
@@ -103,6 +106,33 @@ void TFrmMain::WriteRecoveryFile() {
 void TFrmMain::RemoveRecoveryFile() {
     // Through the writer, so that a write still under way cannot put the file back.
     recoveryWriter_->start([] { QFile::remove(RecoveryPath()); });
+}
+
+void TFrmMain::ComeForward() {
+    // A box or dialog open in this copy is where the operator is; else the main window, or the
+    // settings window that stands in for it while it is hidden.
+    QWidget* front = QApplication::activeModalWidget();
+    if (!front && isVisible())
+        front = this;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (auto it = windows.begin(); !front && it != windows.end(); ++it)
+        if ((*it)->isVisible())
+            front = *it;
+    if (!front)
+        return;
+    if (front->isMinimized())
+        front->setWindowState((front->windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    front->raise();
+    front->activateWindow();
+}
+
+bool FirstCopyInFolder(CopyGuard& guard) {
+    if (guard.Acquire())
+        return true;
+    Application::ShowMessage(QStringLiteral("Tablivo уже запущен из этой папки"),
+                             QStringLiteral("Tablivo"));
+    guard.CallFirst();
+    return false;
 }
 
 bool TFrmMain::UnsavedChangesAnswered() {

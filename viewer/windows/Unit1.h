@@ -152,6 +152,8 @@ public:
     void WriteRecoveryFile();
     // At start: offers the table a recovery file holds.
     void OfferRecovery();
+    // A later copy started from this folder: the window the operator works in comes forward.
+    void ComeForward();
     // Moves the current cell to the next team whose number is `text`, else whose name holds
     // it, in the current column; false when no team matches.
     bool FindTeam(const QString& text);
@@ -223,3 +225,9 @@ private:
 };
 
 extern TFrmMain* FrmMain;
+
+class CopyGuard;
+// At start: true when this is the folder's only running copy. Otherwise says so, calls the
+// running copy forward and returns false: this copy then ends without touching the folder's
+// autosave, recovery and settings files.
+bool FirstCopyInFolder(CopyGuard& guard);
