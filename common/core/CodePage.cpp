@@ -120,7 +120,6 @@ bool IsUtf8Text(QByteArrayView bytes) {
                                    [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
     if (high == bytes.end())
         return false; // ASCII reads alike either way
-    const auto& t = tables();
     qint64 utf8Pairs = 0;
     bool afterLetter = false;
     // In pieces cut between characters, so that a large file is never decoded whole here.
@@ -134,18 +133,40 @@ bool IsUtf8Text(QByteArrayView bytes) {
         if (decoder.hasError())
             return false;
         for (const QChar ch : text) {
-            if (t.byteFor(ch) < 0)
-                return false;
             const bool letter = russianLetter(ch.unicode());
             utf8Pairs += letter && afterLetter;
             afterLetter = letter;
         }
         at = end;
     }
+    // Valid UTF-8 beyond ASCII is UTF-8, a sign the code page lacks (an emoji) included, unless
+    // the same bytes read as more Russian words in the code page.
     qint64 codePagePairs = 0;
     for (qsizetype i = 1; i < bytes.size(); ++i)
         codePagePairs += russianLetterByte(bytes[i - 1]) && russianLetterByte(bytes[i]);
-    return utf8Pairs > codePagePairs;
+    return utf8Pairs >= codePagePairs;
+}
+
+QString ForeignEncoding(QByteArrayView bytes) {
+    // Spelled with their lengths: a literal's view would end at its first zero byte.
+    if (bytes.startsWith(QByteArrayView("\xFF\xFE\0\0", 4)) ||
+        bytes.startsWith(QByteArrayView("\0\0\xFE\xFF", 4)))
+        return QStringLiteral("UTF-32");
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF"))
+        return QStringLiteral("UTF-16");
+    // Without a mark: UTF-16 puts a zero byte beside every ASCII letter, on one side only, and
+    // neither code page text nor UTF-8 has zero bytes at all.
+    const qsizetype n = std::min<qsizetype>(bytes.size(), 512) & ~qsizetype(1);
+    if (n < 8)
+        return {};
+    qsizetype zeroEven = 0, zeroOdd = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        (i % 2 == 0 ? zeroEven : zeroOdd) += bytes[i] == '\0';
+    const qsizetype half = n / 2;
+    if ((zeroOdd * 10 >= half * 4 && zeroEven * 10 <= half) ||
+        (zeroEven * 10 >= half * 4 && zeroOdd * 10 <= half))
+        return QStringLiteral("UTF-16");
+    return {};
 }
 
 QByteArray FromUtf8(QByteArrayView bytes) {

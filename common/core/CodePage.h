@@ -23,11 +23,16 @@ int ByteOf(QChar ch);
 bool CanHold(QStringView text);
 
 // Whether a file's bytes are UTF-8 text rather than Windows-1251: true when they begin with the
-// UTF-8 byte-order mark, or when they are valid UTF-8 with characters beyond ASCII that the code
-// page can all hold and that read as more Russian words in UTF-8 than in the code page (more
-// pairs of adjacent Russian letters). Windows-1251 text is almost never valid UTF-8; when it is,
-// it reads as single letters between signs, and a tie keeps the code page.
+// UTF-8 byte-order mark, or when they are valid UTF-8 with characters beyond ASCII (signs the
+// code page cannot hold among them) that read as at least as many Russian words in UTF-8 as in
+// the code page (pairs of adjacent Russian letters). Windows-1251 text with Russian words is
+// never valid UTF-8; text that is, but reads as words only in the code page, stays code page.
 bool IsUtf8Text(QByteArrayView bytes);
+
+// The name of the encoding when the bytes are plainly text in neither the code page nor UTF-8
+// ("UTF-16", "UTF-32": a byte-order mark, or a zero byte beside every ASCII letter); empty when
+// they may be either.
+QString ForeignEncoding(QByteArrayView bytes);
 
 // UTF-8 bytes (a byte-order mark dropped) as Windows-1251; characters the code page cannot hold
 // become '?', invalid sequences too.

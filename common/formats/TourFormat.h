@@ -32,6 +32,9 @@ struct TourData {
     QString Link;
     quint8 TeamCount = 0;
     quint8 QuestionCount = 0;
+    // "ComAmount" as the file holds it, before the count keeps its low 8 bits: our own files
+    // never hold more than 255, so a larger one marks a damaged or forged file.
+    qint32 StoredTeamCount = 0;
     std::vector<TourTeam> Teams; // TeamCount entries, in table order
     // Rows (from 1) whose team has no section of its own: what a file cut off early shows.
     std::vector<int> TeamsWithoutSection;
@@ -73,6 +76,9 @@ ReadStatus Read(QByteArrayView bytes, ReadPart part, TourData& out);
 
 // The bytes readers index: Windows-1251 as they are, UTF-8 converted into `kept`.
 QByteArrayView InCodePage(QByteArrayView bytes, QByteArray& kept);
+
+// What readers say of a file in an encoding they do not read (CodePage::ForeignEncoding).
+QString ForeignEncodingText(const QString& encoding);
 
 // The names of the teams listed in "Commands" that have no section of their own, in row order.
 std::vector<QByteArray> TeamsWithoutSection(const Index& file);

@@ -23,6 +23,12 @@ QByteArrayView InCodePage(QByteArrayView bytes, QByteArray& kept) {
     return kept;
 }
 
+QString ForeignEncodingText(const QString& encoding) {
+    return QStringLiteral("Файл записан в кодировке %1, а читаются файлы только в Windows-1251 "
+                          "и UTF-8. Сохраните его в редакторе в одной из них.")
+        .arg(encoding);
+}
+
 std::vector<QByteArray> TeamsWithoutSection(const Index& file) {
     const int tournament = file.Section(TournamentSection);
     const int commands = file.Section(CommandsSection);
@@ -68,7 +74,8 @@ ReadStatus Read(QByteArrayView raw, ReadPart part, TourData& out) {
     out.Name = decode(file.Value(tournament, Key::Name, Missing));
     out.Complementary = decode(file.Value(tournament, Key::Complementary, Missing));
     out.Link = decode(file.Value(tournament, Key::Link, Missing));
-    out.TeamCount = Count(file.Integer(tournament, Key::ComAmount, 0));
+    out.StoredTeamCount = file.Integer(tournament, Key::ComAmount, 0);
+    out.TeamCount = Count(out.StoredTeamCount);
     if (part == ReadPart::Whole) {
         out.QuestionCount = Count(file.Integer(tournament, Key::QAmount, 0));
         if (out.QuestionCount == 0 || out.QuestionCount > MaxQuestions)

@@ -81,6 +81,9 @@ bool ConvertTourFile(const QString& tourPath, const QString& outPath, char separ
         throw EFileRefused(QStringLiteral("Файл турнира «%1» не читается").arg(shown));
     file.close();
     const QByteArray raw = TextFile::ReadAll(tourPath, TourFormat::MaxFileBytes);
+    if (const QString foreign = CodePage::ForeignEncoding(raw); !foreign.isEmpty())
+        throw EFileRefused(QStringLiteral("Файл турнира «%1» не прочитан. %2")
+                               .arg(shown, TourFormat::ForeignEncodingText(foreign)));
     QByteArray converted;
     const TourFormat::Index tour(TourFormat::InCodePage(raw, converted));
     if (goOn) {

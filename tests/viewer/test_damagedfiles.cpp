@@ -1,12 +1,14 @@
 // Damaged and re-encoded tournament files: a file cut off early is named as such before it is
-// read, a section that merely lacks keys reads as before, and UTF-8 files read as UTF-8 while a
-// Windows-1251 file stays Windows-1251 even where its bytes happen to be valid UTF-8.
+// read, a section that merely lacks keys reads as before, UTF-8 files read as UTF-8 (signs the
+// code page lacks and all) while Windows-1251 words stay Windows-1251, a file in neither is
+// named, and an autosave or recovery file with a count no table has is refused.
 #include "CodePage.h"
 #include "KeyScript.h"
 #include "ModalHelper.h"
 #include "TextFile.h"
 #include "TourFormat.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -44,6 +46,11 @@ private slots:
     void reading();
     void encodingRule_data();
     void encodingRule();
+    void foreignEncoding_data();
+    void foreignEncoding();
+    void loadNamesForeignEncoding();
+    void ownFileWithImpossibleCount_data();
+    void ownFileWithImpossibleCount();
     void incompleteText_data();
     void incompleteText();
     void loadAsksBeforeReadingCutFile_data();
@@ -70,9 +77,11 @@ void TestDamagedFiles::reading_data() {
                                     << QList<int>{} << QStringList{"11", "12", "13", "14"};
     QTest::newRow("UTF-8") << Fixture("utf8.tour") << "Кубок города" << four << QList<int>{}
                            << QStringList{"11", "12", "13", "14"};
+    // Text in the code page that is also valid UTF-8 with Russian letters reads as UTF-8: the
+    // price of reading UTF-8 files whole, and such text is what UTF-8 looks like read wrongly.
     QTest::newRow("Windows-1251 valid as UTF-8")
-        << Fixture("cp1251-valid-utf8.tour") << "В«Р№1В»" << QStringList{"Р№1", "Р№2"}
-        << QList<int>{} << QStringList{"1", "2"};
+        << Fixture("cp1251-valid-utf8.tour") << "«й1»" << QStringList{"й1", "й2"} << QList<int>{}
+        << QStringList{"1", "2"};
 }
 
 void TestDamagedFiles::reading() {
@@ -103,31 +112,135 @@ void TestDamagedFiles::reading() {
 void TestDamagedFiles::encodingRule_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<bool>("utf8");
-    const QByteArray sova = QStringLiteral("Name=Сова Ёжик\r\n").toUtf8();
-    QTest::newRow("ASCII") << QByteArray("Name=Owls\r\n") << false;
-    QTest::newRow("Russian in UTF-8") << sova << true;
-    QTest::newRow("Russian in Windows-1251") << CodePage::Encode(u"Name=Сова Ёжик\r\n") << false;
-    QTest::newRow("BOM, Latin only") << QByteArray("\xEF\xBB\xBFName=Owls\r\n") << true;
+    QTest::addColumn<QString>("read"); // the text as the readers take it
+    const QString sovaText = QStringLiteral("Name=Сова Ёжик\r\n");
+    const QByteArray sova = sovaText.toUtf8();
+    QTest::newRow("ASCII") << QByteArray("Name=Owls\r\n") << false << "Name=Owls\r\n";
+    QTest::newRow("Russian in UTF-8") << sova << true << sovaText;
+    QTest::newRow("Russian in Windows-1251") << CodePage::Encode(sovaText) << false << sovaText;
+    QTest::newRow("BOM, Latin only")
+        << QByteArray("\xEF\xBB\xBFName=Owls\r\n") << true << "Name=Owls\r\n";
     QTest::newRow("BOM, a sign the code page lacks")
-        << QByteArray("\xEF\xBB\xBF") + QStringLiteral("Name=Сова ☺").toUtf8() << true;
-    // Valid UTF-8, but a sign Windows-1251 cannot hold: not a file the viewer wrote.
+        << QByteArray("\xEF\xBB\xBF") + QStringLiteral("Name=Сова ☺").toUtf8() << true
+        << "Name=Сова ?";
+    // One sign the code page lacks must not turn every Russian name into "Р’РµС‡РµСЂ".
     QTest::newRow("UTF-8 with a sign the code page lacks")
-        << QStringLiteral("Name=Сова ☺").toUtf8() << false;
-    QTest::newRow("one Cyrillic letter alone ties") << QStringLiteral("Name=Я").toUtf8() << false;
-    QTest::newRow("cut inside a character") << sova.first(sova.size() - 3) + "\xD0" << false;
+        << QStringLiteral("Name=Сова ☺").toUtf8() << true << "Name=Сова ?";
+    QTest::newRow("UTF-8 with an emoji")
+        << QStringLiteral("[Вечер 🎉]\r\nName=Вечер").toUtf8() << true
+        << "[Вечер ??]\r\nName=Вечер"; // a '?' for each half of the pair
+    QTest::newRow("UTF-8 with an Arabic letter")
+        << QStringLiteral("Name=Сова ع").toUtf8() << true << "Name=Сова ?";
+    QTest::newRow("one Cyrillic letter alone")
+        << QStringLiteral("Name=Я").toUtf8() << true << "Name=Я";
+    QTest::newRow("cut inside a character")
+        << sova.first(sova.size() - 3) + "\xD0" << false
+        << CodePage::Decode(sova.first(sova.size() - 3) + "\xD0");
     // "Рё" is "и" in UTF-8: a pair of Russian letters in Windows-1251, none in UTF-8.
     QTest::newRow("Windows-1251 pair that is one UTF-8 letter")
-        << CodePage::Encode(u"Name=Рёв") << false;
+        << CodePage::Encode(u"Name=Рёв") << false << "Name=Рёв";
+    QTest::newRow("Windows-1251 words that are valid UTF-8")
+        << CodePage::Encode(u"Name=Рё Рё") << false << "Name=Рё Рё";
 }
 
-// UTF-8 only with the mark, or when the whole file is valid UTF-8 of characters the code page
-// holds and reads as more Russian words that way.
+// UTF-8 with the mark, or when the whole file is valid UTF-8 and reads as at least as many
+// Russian words that way.
 void TestDamagedFiles::encodingRule() {
     QFETCH(QByteArray, bytes);
     QFETCH(bool, utf8);
+    QFETCH(QString, read);
     QCOMPARE(CodePage::IsUtf8Text(bytes), utf8);
-    if (utf8)
-        QVERIFY(!CodePage::FromUtf8(bytes).startsWith("\xEF\xBB\xBF"));
+    QByteArray kept;
+    QCOMPARE(CodePage::Decode(TourFormat::InCodePage(bytes, kept)), read);
+}
+
+void TestDamagedFiles::foreignEncoding_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("encoding");
+    const QString text = QStringLiteral("[File]\r\nVersion=2\r\n[Tournament]\r\nName=Сова\r\n");
+    const QByteArray le(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    QByteArray be = le;
+    for (qsizetype i = 0; i + 1 < be.size(); i += 2)
+        std::swap(be[i], be[i + 1]);
+    QTest::newRow("UTF-16 LE with its mark") << QByteArray("\xFF\xFE") + le << "UTF-16";
+    QTest::newRow("UTF-16 BE with its mark") << QByteArray("\xFE\xFF") + be << "UTF-16";
+    QTest::newRow("UTF-16 LE without a mark") << le << "UTF-16";
+    QTest::newRow("UTF-16 BE without a mark") << be << "UTF-16";
+    QTest::newRow("UTF-32 LE with its mark") << QByteArray("\xFF\xFE\0\0[\0\0\0", 8) << "UTF-32";
+    QTest::newRow("Windows-1251") << CodePage::Encode(text) << "";
+    QTest::newRow("UTF-8") << text.toUtf8() << "";
+    // A block of zeros where a crash cut the file: damaged, but still the code page's text.
+    QTest::newRow("zeros at the end")
+        << CodePage::Encode(text) + QByteArray(64, '\0') + CodePage::Encode(text) << "";
+    QTest::newRow("empty") << QByteArray() << "";
+}
+
+void TestDamagedFiles::foreignEncoding() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, encoding);
+    QCOMPARE(CodePage::ForeignEncoding(bytes), encoding);
+}
+
+// Load names the encoding instead of calling the file one of another program.
+void TestDamagedFiles::loadNamesForeignEncoding() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("utf16.tour"));
+    QByteArray bytes;
+    QFile complete(Fixture("complete.tour"));
+    QVERIFY(complete.open(QIODevice::ReadOnly));
+    const QString text = CodePage::Decode(complete.readAll());
+    bytes = QByteArray("\xFF\xFE") +
+            QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    TextFile::Replace(path, bytes);
+    GameWindow w({"[Main]", "ComAmount=4", "AmountQ=10"});
+    ModalHelper modals;
+    modals.ThenChooseFile(path);
+    FrmMain->findChild<QAction*>(QStringLiteral("NLoad"))->trigger();
+    QCOMPARE(modals.seen.size(), 2u);
+    QCOMPARE(Describe(modals.seen[1]),
+             Describe(NoteBox(QStringLiteral("Чтение результатов не произведено"),
+                              QStringLiteral("Файл записан в кодировке UTF-16, а читаются файлы "
+                                             "только в Windows-1251 и UTF-8. Сохраните его в "
+                                             "редакторе в одной из них."))));
+}
+
+void TestDamagedFiles::ownFileWithImpossibleCount_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<int>("count");
+    for (const int count : {10000, 256, -1}) {
+        QTest::addRow("offer at start, %d", count) << "offer" << count;
+        QTest::addRow("restore, %d", count) << "NRestore" << count;
+    }
+}
+
+// "ComAmount=10000" would read as 16 teams and 256 as none; the program never writes either.
+void TestDamagedFiles::ownFileWithImpossibleCount() {
+    QFETCH(QString, command);
+    QFETCH(int, count);
+    QFile complete(Fixture("complete.tour"));
+    QVERIFY(complete.open(QIODevice::ReadOnly));
+    QByteArray bytes = complete.readAll();
+    QVERIFY(bytes.contains("ComAmount=4\r\n"));
+    bytes.replace("ComAmount=4\r\n", "ComAmount=" + QByteArray::number(count) + "\r\n");
+    GameWindow w({"[Main]", "ComAmount=4", "AmountQ=10"});
+    const QStringList before = Row(1, 0, 5);
+    TextFile::Replace(TFrmMain::RecoveryPath(), bytes);
+    ModalHelper modals;
+    if (command == u"offer") {
+        modals.ThenPress(QMessageBox::Yes);
+        FrmMain->OfferRecovery();
+    } else
+        FrmMain->findChild<QAction*>(command)->trigger();
+    QFile::remove(TFrmMain::RecoveryPath());
+    QVERIFY(!modals.seen.empty());
+    QCOMPARE(Describe(modals.seen.back()),
+             Describe(NoteBox(QStringLiteral("Чтение результатов не произведено"),
+                              QStringLiteral("Файл %1 повреждён: в нём записано команд — %2, а "
+                                             "таблица вмещает от 0 до 255. Таблица из него не "
+                                             "восстановлена.")
+                                  .arg(QDir::toNativeSeparators(TFrmMain::RecoveryPath()))
+                                  .arg(count))));
+    QCOMPARE(Row(1, 0, 5), before);
 }
 
 void TestDamagedFiles::incompleteText_data() {

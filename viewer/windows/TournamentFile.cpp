@@ -14,6 +14,7 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -66,11 +67,31 @@ QString nameProblemsText(const QString& head,
     return text;
 }
 
+// The autosave and the recovery file are written by this program only, with the count it
+// worked with; one that holds another is damaged, and its low 8 bits would be a wrong table.
+bool ownFileIntact(const QString& path, const TourData& tour) {
+    if (tour.StoredTeamCount == tour.TeamCount)
+        return true;
+    Application::ShowMessage(QStringLiteral("Файл %1 повреждён: в нём записано команд — %2, а "
+                                            "таблица вмещает от 0 до 255. Таблица из него не "
+                                            "восстановлена.")
+                                 .arg(QDir::toNativeSeparators(path))
+                                 .arg(tour.StoredTeamCount),
+                             kNotRead);
+    return false;
+}
+
 // Reads the file as Load (Whole) or Continue (TeamsOnly) takes it. A refused file shows its
 // message and changes nothing, so the table stays as it was; so does a file cut off early that
-// the operator does not want.
-bool readTour(const QString& path, TourFormat::ReadPart part, TourData& tour) {
-    switch (TourFormat::Read(TextFile::ReadAll(path, TourFormat::MaxFileBytes), part, tour)) {
+// the operator does not want. `ownFile`: the autosave or the recovery file.
+bool readTour(const QString& path, TourFormat::ReadPart part, TourData& tour,
+              bool ownFile = false) {
+    const QByteArray bytes = TextFile::ReadAll(path, TourFormat::MaxFileBytes);
+    if (const QString foreign = CodePage::ForeignEncoding(bytes); !foreign.isEmpty()) {
+        Application::ShowMessage(TourFormat::ForeignEncodingText(foreign), kNotRead);
+        return false;
+    }
+    switch (TourFormat::Read(bytes, part, tour)) {
     case TourFormat::ReadStatus::BadVersion:
         Application::ShowMessage(
             QStringLiteral("Фаил имеет более новую версию, либо не является файлом приложения"),
@@ -86,6 +107,8 @@ bool readTour(const QString& path, TourFormat::ReadPart part, TourData& tour) {
     case TourFormat::ReadStatus::Read:
         break;
     }
+    if (ownFile && !ownFileIntact(path, tour))
+        return false;
     if (!tour.TeamsWithoutSection.empty()) {
         std::vector<QString> names;
         names.reserve(tour.TeamsWithoutSection.size());
@@ -248,7 +271,7 @@ void TFrmMain::NRestoreClick() {
         if (!UnsavedChangesAnswered())
             return;
         TourData tour;
-        if (!readTour(path, TourFormat::ReadPart::Whole, tour))
+        if (!readTour(path, TourFormat::ReadPart::Whole, tour, true))
             return;
         if (path == RecoveryPath())
             RowsFromRecovery(tour);
@@ -275,7 +298,7 @@ void TFrmMain::OfferRecovery() {
                 true))
             return; // it stays, for "Восстановить из автосохранения", until the table changes
         TourData tour;
-        if (!readTour(info.filePath(), TourFormat::ReadPart::Whole, tour))
+        if (!readTour(info.filePath(), TourFormat::ReadPart::Whole, tour, true))
             return;
         RowsFromRecovery(tour);
         putWholeTour(this, tour);
