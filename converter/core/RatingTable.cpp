@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <xlsxwriter.h>
@@ -232,15 +233,34 @@ RatingPlan PlanRating(std::vector<RatingTour> tours, RatingTemplate tmpl) {
     }
 
     const std::vector<RatingRow>& rows = plan.Template.Rows;
+    // Only the teams' keys are looked for, so a long template costs one key per row: the keys
+    // with the city are made only for rows whose name a team's key holds before a city.
     QHash<QString, QList<int>> byName;
     QHash<QString, QList<int>> byNameAndCity;
+    QSet<QString> namesBeforeCity;
+    for (const RatingTeam& team : plan.Teams) {
+        const QString key = MatchKey(team.Name);
+        byName.insert(key, {});
+        byNameAndCity.insert(key, {});
+        for (const QString& separator : {QStringLiteral(" ("), QStringLiteral(", ")})
+            for (qsizetype at = key.indexOf(separator); at >= 0;
+                 at = key.indexOf(separator, at + 1))
+                namesBeforeCity.insert(MatchKey(key.left(at)));
+    }
     for (int r = 0; r < int(rows.size()); ++r) {
         const RatingRow& row = rows[std::size_t(r)];
-        byName[MatchKey(row.Name)].append(r);
-        if (!row.City.isEmpty()) {
-            byNameAndCity[MatchKey(row.Name + QStringLiteral(" (") + row.City + u')')].append(r);
-            byNameAndCity[MatchKey(row.Name + QStringLiteral(", ") + row.City)].append(r);
-        }
+        const QString name = MatchKey(row.Name);
+        if (const auto it = byName.find(name); it != byName.end())
+            it->append(r);
+        // A name in unbalanced quotes or a blank city joins the city in ways the name alone
+        // does not show: those rows make their keys anyway.
+        if (row.City.isEmpty() || (!namesBeforeCity.contains(name) && !name.startsWith(u'"') &&
+                                   !row.City.trimmed().isEmpty()))
+            continue;
+        for (const QString& key : {MatchKey(row.Name + QStringLiteral(" (") + row.City + u')'),
+                                   MatchKey(row.Name + QStringLiteral(", ") + row.City)})
+            if (const auto it = byNameAndCity.find(key); it != byNameAndCity.end())
+                it->append(r);
     }
     std::vector<bool> taken(rows.size(), false);
     auto free = [&](const QList<int>& candidates) {

@@ -258,6 +258,10 @@ void TestRatingTable::matching_data() {
         << twins << QStringList{"Знатоки (Казань)|"} << QStringList{"5002"};
     QTest::newRow("twins, city after a comma")
         << twins << QStringList{"знатоки, москва|"} << QStringList{"5001"};
+    // The name in quotes: the key with the city keeps them, the name's own key drops them.
+    QTest::newRow("twins in quotes, city in brackets")
+        << QStringList{"5001|«Знатоки»|Москва", "5002|«Знатоки»|Казань"}
+        << QStringList{"«Знатоки» (Казань)|"} << QStringList{"5002"};
     QTest::newRow("twins, number is the ID")
         << twins << QStringList{"Знатоки|5002"} << QStringList{"5002"};
     QTest::newRow("twins, nothing decides")
