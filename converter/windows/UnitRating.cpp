@@ -6,6 +6,7 @@
 #include "Widgets.h"
 
 #include <QAbstractListModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -18,9 +19,11 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QStyleFactory>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -134,13 +137,13 @@ const QString kLost = QStringLiteral("— выбор потерян, выбер�
 // and their texts made only when shown, so a long template costs each drop-down nothing.
 class MatchChoices : public QAbstractListModel {
 public:
-    MatchChoices(std::shared_ptr<const std::vector<RatingRow>> rows, std::vector<int> likely,
-                 QString first, QObject* parent)
-        : QAbstractListModel(parent), rows_(std::move(rows)), likely_(std::move(likely)),
+    MatchChoices(std::shared_ptr<const RatingTemplate> tmpl, std::vector<int> likely, QString first,
+                 QObject* parent)
+        : QAbstractListModel(parent), template_(std::move(tmpl)), likely_(std::move(likely)),
           first_(std::move(first)) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
-        return parent.isValid() ? 0 : int(1 + Head() + rows_->size());
+        return parent.isValid() ? 0 : int(1 + Head() + template_->Rows.size());
     }
 
     Qt::ItemFlags flags(const QModelIndex& index) const override {
@@ -158,7 +161,7 @@ public:
         const int row = RowAt(i);
         if (role == Qt::UserRole)
             return row;
-        return row < 0 ? first_ : rowText((*rows_)[std::size_t(row)]);
+        return row < 0 ? first_ : rowText(template_->Rows[std::size_t(row)]);
     }
 
     // The template row the entry stands for, -1 for "none".
@@ -193,16 +196,29 @@ private:
         return !likely_.empty() && std::size_t(i) == likely_.size() + 1;
     }
 
-    std::shared_ptr<const std::vector<RatingRow>> rows_;
+    std::shared_ptr<const RatingTemplate> template_;
     std::vector<int> likely_;
     QString first_;
+};
+
+// The application's style, with a drop-down's list opening below it as a plain list: opened over
+// the box as a popup, the list is first measured entry by entry, a long wait on a long template.
+class ListBelowStyle : public QProxyStyle {
+public:
+    ListBelowStyle() : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {}
+
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        return hint == SH_ComboBox_Popup ? 0 : QProxyStyle::styleHint(hint, option, widget, data);
+    }
 };
 
 // A drop-down over a long list: its width is not measured over every entry, and its list view
 // takes every entry as high as the first rather than measuring each.
 class MatchCombo : public QComboBox {
 public:
-    explicit MatchCombo(QWidget* parent) : QComboBox(parent) {
+    MatchCombo(QWidget* parent, QStyle* style) : QComboBox(parent) {
+        setStyle(style);
         setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         setMinimumContentsLength(24);
     }
@@ -247,6 +263,7 @@ TFrmRating::~TFrmRating() {
     // Created on first use and gone with the main window: the next main window makes its own.
     if (FrmRating == this)
         FrmRating = nullptr;
+    delete SGdMatch; // its drop-downs go before the style they use
 }
 
 void TFrmRating::CreateControls() {
@@ -394,7 +411,7 @@ void TFrmRating::Refresh() {
     std::vector<RatingTour> tours;
     for (const QString& path : TourPaths())
         tours.push_back(tours_.value(path));
-    plan_ = PlanRating(std::move(tours), template_);
+    plan_ = PlanRating(std::move(tours), *template_);
     // Rows are offered for the teams the template did not match by itself, and for those chosen.
     std::vector<int> offered;
     for (int t = 0; t < int(plan_.Teams.size()); ++t) {
@@ -416,7 +433,6 @@ void TFrmRating::ShowMatch() {
     SGdMatch->setRowCount(0);
     SGdMatch->setRowCount(int(plan_.Teams.size()));
     const std::vector<RatingRow>& rows = plan_.Template.Rows;
-    shownRows_ = std::make_shared<const std::vector<RatingRow>>(rows);
     auto item = [](const QString& text) {
         auto* i = new QTableWidgetItem(text);
         i->setToolTip(plainTip(text));
@@ -435,10 +451,12 @@ void TFrmRating::ShowMatch() {
         if (!rows.empty() && (team.Match < 0 || chosen)) {
             // The template did not match this team by itself: the user picks its row.
             const bool lost = r < int(lost_.size()) && lost_[std::size_t(r)];
-            auto* combo = new MatchCombo(SGdMatch);
+            if (!listStyle_)
+                listStyle_ = std::make_unique<ListBelowStyle>();
+            auto* combo = new MatchCombo(SGdMatch, listStyle_.get());
             combo->setObjectName(QStringLiteral("CBxMatch%1").arg(r));
             auto* model = new MatchChoices(
-                shownRows_, r < int(likely_.size()) ? likely_[std::size_t(r)] : std::vector<int>{},
+                template_, r < int(likely_.size()) ? likely_[std::size_t(r)] : std::vector<int>{},
                 lost             ? kLost
                 : team.Ambiguous ? kSeveral
                                  : kNone,
@@ -557,7 +575,7 @@ void TFrmRating::SpBTemplateClick() {
 }
 
 void TFrmRating::UseTemplate(RatingTemplate tmpl, const QString& path) {
-    template_ = std::move(tmpl);
+    template_ = std::make_shared<const RatingTemplate>(std::move(tmpl));
     templatePath_ = path;
     EdtTemplate->setText(QDir::toNativeSeparators(path));
     choices_.clear();
@@ -566,7 +584,7 @@ void TFrmRating::UseTemplate(RatingTemplate tmpl, const QString& path) {
 
 void TFrmRating::SpBNoTemplateClick() {
     Application::Run([this] {
-        template_ = RatingTemplate();
+        template_ = std::make_shared<const RatingTemplate>();
         templatePath_.clear();
         EdtTemplate->clear();
         choices_.clear();
@@ -641,7 +659,7 @@ void TFrmRating::SpBMakeRatingClick() {
             showTour(LBxTours->item(i), tours[std::size_t(i)]);
             tours_.insert(tours[std::size_t(i)].Path, tours[std::size_t(i)]);
         }
-        template_ = std::move(tmpl);
+        template_ = std::make_shared<const RatingTemplate>(std::move(tmpl));
         Refresh();
 
         QStringList lost;

@@ -14,6 +14,7 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
+class QStyle;
 class QTableWidget;
 
 class TFrmRating : public QWidget {
@@ -77,14 +78,15 @@ private:
     };
 
     QHash<QString, RatingTour> tours_; // read when added, by path
-    RatingTemplate template_;
+    // Shared with the drop-downs, which list its rows; the plan holds a copy.
+    std::shared_ptr<const RatingTemplate> template_ = std::make_shared<const RatingTemplate>();
     QString templatePath_;
     QString outPath_;
     QHash<QString, Choice> choices_; // by the team's name, case folded
     RatingPlan plan_;
     std::vector<std::vector<int>> likely_; // per team of the plan: rows to offer first
     std::vector<bool> lost_;               // per team of the plan: its chosen row is gone
-    std::shared_ptr<const std::vector<RatingRow>> shownRows_; // what the drop-downs list
+    std::unique_ptr<QStyle> listStyle_;    // the drop-downs' style
 };
 
 extern TFrmRating* FrmRating;
