@@ -1,19 +1,24 @@
 // Times the question table of a long evening: ten tour files of 255 teams and 25 questions
 // matched to a 300-row template and written as XLSX and as CSV, and the reading of a 300-row
 // XLSX template; then templates built to exhaust the reader (a field of quotes, sparse wide rows,
-// a row of millions of cells, a line of commas), each with its time and peak memory. Run on
-// demand: ./bench_rating
+// a row of millions of cells, a line of commas), each with its time and peak memory; and the
+// window's match view with 255 unmatched teams and a 99,999-row template. Run on demand:
+// QT_QPA_PLATFORM=offscreen ./bench_rating
 #include "RatingTable.h"
 #include "TextFile.h"
+#include "UnitRating.h"
 #include "WorstOrder.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <numeric>
 #include <zip.h>
 
 using namespace Bench;
@@ -187,10 +192,122 @@ void HostileTemplates(const QTemporaryDir& dir) {
     Hostile("CSV, a line of 31 MB of commas", csv, -1, 3);
 }
 
+// The match view at its largest: one tour of 255 teams, none of them in a template of as many
+// rows as one holds, 100,000 lines with its header (each team shares a number with one row, so
+// each drop-down has a likely row to offer first).
+constexpr int kViewTeams = 255;
+constexpr int kViewRows = int(RatingTemplateLimits::MaxRows) - 1;
+
+QByteArray matchViewTour() {
+    TourData d;
+    d.Name = QStringLiteral("Вечер");
+    d.TeamCount = quint8(kViewTeams);
+    d.QuestionCount = quint8(kQuestions);
+    for (int i = 0; i < kViewTeams; ++i) {
+        TourTeam team;
+        team.Name = QStringLiteral("Совята %1").arg(i * 389 % kViewRows);
+        team.Number = QString::number(i + 1);
+        team.Amount = team.AllAmount = team.Rating = QStringLiteral("0");
+        team.Marks.assign(kQuestions, i % 2 == 0);
+        d.Teams.push_back(std::move(team));
+    }
+    return TourFormat::Write(d);
+}
+
+const char16_t* const kCities[] = {u"Москва", u"Казань", u"Тверь", u"Псков",
+                                   u"Омск",   u"Пермь",  u"Томск", u"Самара"};
+
+QByteArray matchViewTemplate() {
+    QByteArray csv = "Team ID,Название,Город\r\n";
+    for (int r = 0; r < kViewRows; ++r)
+        csv +=
+            QStringLiteral("%1,Сова %2,%3\r\n").arg(100000 + r).arg(r).arg(kCities[r % 8]).toUtf8();
+    return csv;
+}
+
+void dropDeleted() {
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void benchMatchView(const QTemporaryDir& dir) {
+    ResetPeak();
+    const long startKb = ResidentKb();
+    const QString tourPath = dir.filePath(QStringLiteral("view.tour"));
+    const QString templatePath = dir.filePath(QStringLiteral("view.csv"));
+    TextFile::Replace(tourPath, matchViewTour());
+    TextFile::Replace(templatePath, matchViewTemplate());
+    std::printf("Match view: %d unmatched teams, %d-row template\n", kViewTeams, kViewRows);
+
+    RatingTemplate tmpl;
+    Print("read the template (CSV)",
+          Measure([] {}, [&] { tmpl = ReadRatingTemplate(templatePath); }, 3));
+    TFrmRating window;
+    window.show();
+    window.AddTourFiles({tourPath});
+    QApplication::processEvents();
+    const long beforeKb = ResidentKb();
+    window.UseTemplate(tmpl, templatePath);
+    QApplication::processEvents();
+    const long viewKb = ResidentKb();
+
+    // Planning, the likely rows and the view, as choosing the template does, shown.
+    std::vector<double> cpu;
+    const Figures view = Measure([&] { dropDeleted(); },
+                                 [&] {
+                                     const double start = cpuMs();
+                                     window.UseTemplate(tmpl, templatePath);
+                                     QApplication::processEvents();
+                                     cpu.push_back(cpuMs() - start);
+                                 },
+                                 7);
+    std::sort(cpu.begin(), cpu.end());
+    Print("choose the template: plan and show (<= 200 ms)", view);
+    std::printf("  %-50s best %8.3f ms   median %8.3f ms\n", "  the same in processor time",
+                cpu.front(), cpu[cpu.size() / 2]);
+    dropDeleted();
+    QApplication::processEvents();
+    Print("  of it, matching the teams",
+          Measure([&] { PlanRating(window.Plan().Tours, window.Plan().Template); }));
+    std::vector<int> teams(kViewTeams);
+    std::iota(teams.begin(), teams.end(), 0);
+    Print("  of it, the likely rows", Measure([&] { LikelyRows(window.Plan(), teams, 8); }));
+
+    auto* combo = window.findChild<QComboBox*>(QStringLiteral("CBxMatch0"));
+    if (!combo || combo->count() != 1 + 1 + 1 + kViewRows)
+        std::abort();
+    int pick = 0;
+    const Figures choice = Measure([&] {
+        // The likely row, then rows far down the whole list, in turn.
+        const int index = pick++ % 2 == 0 ? 1 : combo->count() - 1 - pick;
+        combo->setCurrentIndex(index);
+        emit combo->activated(index);
+        QApplication::processEvents();
+    });
+    Print("a choice in a drop-down (<= 50 ms)", choice);
+    const Figures key = Measure([&] {
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(combo, &down);
+        QApplication::processEvents();
+    });
+    Print("the Down key on a closed drop-down", key);
+    const Figures popup = Measure([&] {
+        combo->showPopup();
+        QApplication::processEvents();
+        combo->hidePopup();
+        QApplication::processEvents();
+    });
+    Print("open and close a drop-down's list", popup);
+    const Figures paint = Measure([&] { window.grab(); });
+    Print("paint the window", paint);
+    std::printf("  resident: %ld kB at start, %ld kB with the tour and template read, %ld kB "
+                "with the view, %ld kB after the runs; peak %.1f MB (Linux only)\n",
+                startKb, beforeKb, viewKb, ResidentKb(), PeakMb());
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    QApplication app(argc, argv);
     QTemporaryDir dir;
     std::vector<RatingTour> tours;
     for (int t = 0; t < kTours; ++t)
@@ -228,5 +345,7 @@ int main(int argc, char** argv) {
         }
     }
     HostileTemplates(dir);
+    // Last, so that its memory does not weigh on the other figures.
+    benchMatchView(dir);
     return 0;
 }
