@@ -20,6 +20,9 @@
 #include <ctime>
 #include <numeric>
 #include <zip.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 using namespace Bench;
 
@@ -249,6 +252,13 @@ void benchMatchView(const QTemporaryDir& dir) {
     window.UseTemplate(tmpl, templatePath);
     QApplication::processEvents();
     const long viewKb = ResidentKb();
+    // What the view and its template hold, apart from the reader's freed buffers, which the C
+    // library keeps for the process until it is asked to give them back.
+    long liveKb = -1;
+#ifdef __GLIBC__
+    malloc_trim(0);
+    liveKb = ResidentKb();
+#endif
 
     // Planning, the likely rows and the view, as choosing the template does, shown.
     std::vector<double> cpu;
@@ -300,8 +310,9 @@ void benchMatchView(const QTemporaryDir& dir) {
     const Figures paint = Measure([&] { window.grab(); });
     Print("paint the window", paint);
     std::printf("  resident: %ld kB at start, %ld kB with the tour and template read, %ld kB "
-                "with the view, %ld kB after the runs; peak %.1f MB (Linux only)\n",
-                startKb, beforeKb, viewKb, ResidentKb(), PeakMb());
+                "with the view (%ld kB once freed memory is given back), %ld kB after the runs; "
+                "peak %.1f MB (Linux only)\n",
+                startKb, beforeKb, viewKb, liveKb, ResidentKb(), PeakMb());
 }
 
 } // namespace

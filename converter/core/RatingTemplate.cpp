@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <numeric>
 #include <set>
 #include <tuple>
 #include <unzip.h>
@@ -439,12 +440,38 @@ public:
         city_.clear();
         if (row.Name.isEmpty())
             return;
-        if (!seen_.insert({row.Id, row.Name, row.City}).second)
-            return;
+        // Kept for the whole evening, up to 100,000 of them: no spare capacity from reading.
+        row.Id.squeeze();
+        row.Name.squeeze();
+        row.City.squeeze();
         t_.Rows.push_back(std::move(row));
     }
     bool Found() const { return found_; }
-    RatingTemplate Take() { return std::move(t_); }
+    // The rows, each team once (the per-tour layout lists a team once a tour), in the order of
+    // their first appearance. Repeats are found by sorting positions, in two blocks of memory:
+    // a node per row would be scattered among the rows' texts and keep their pages from ever
+    // being given back.
+    RatingTemplate Take() {
+        std::vector<RatingRow>& rows = t_.Rows;
+        std::vector<std::size_t> order(rows.size());
+        std::iota(order.begin(), order.end(), std::size_t(0));
+        const auto key = [&](std::size_t i) {
+            return std::tie(rows[i].Id, rows[i].Name, rows[i].City);
+        };
+        std::stable_sort(order.begin(), order.end(),
+                         [&](std::size_t a, std::size_t b) { return key(a) < key(b); });
+        std::vector<bool> repeat(rows.size(), false);
+        for (std::size_t k = 1; k < order.size(); ++k)
+            if (key(order[k]) == key(order[k - 1]))
+                repeat[order[k]] = true;
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            if (!repeat[i])
+                rows[kept++] = std::move(rows[i]);
+        rows.resize(kept);
+        rows.shrink_to_fit();
+        return std::move(t_);
+    }
 
 private:
     // The header names the ID column and "Название"; each heading counts at its first column.
@@ -474,7 +501,6 @@ private:
     int idCol_ = 0, nameCol_ = 0, cityCol_ = 0; // from 1; no city column is 0
     std::map<int, QString> pending_;
     QString id_, name_, city_;
-    std::set<std::tuple<QString, QString, QString>> seen_;
     RatingTemplate t_;
 };
 
