@@ -74,6 +74,10 @@ enum class ReadStatus { Read, BadVersion, BadQuestionCount };
 enum class ReadPart { Whole, TeamsOnly };
 ReadStatus Read(QByteArrayView bytes, ReadPart part, TourData& out);
 
+// Read, first refusing text in an encoding that is neither the code page nor UTF-8; what both
+// programs say of a refused file, or empty when it was read.
+QString ReadOrRefuse(QByteArrayView bytes, ReadPart part, TourData& out);
+
 // The bytes readers index: Windows-1251 as they are, UTF-8 converted into `kept`.
 QByteArrayView InCodePage(QByteArrayView bytes, QByteArray& kept);
 

@@ -106,6 +106,23 @@ ReadStatus Read(QByteArrayView raw, ReadPart part, TourData& out) {
     return ReadStatus::Read;
 }
 
+QString ReadOrRefuse(QByteArrayView bytes, ReadPart part, TourData& out) {
+    if (const QString foreign = CodePage::ForeignEncoding(bytes); !foreign.isEmpty())
+        return ForeignEncodingText(foreign);
+    switch (Read(bytes, part, out)) {
+    case ReadStatus::BadVersion:
+        return QStringLiteral("Фаил имеет более новую версию, либо не является файлом приложения");
+    case ReadStatus::BadQuestionCount:
+        return QStringLiteral("Число вопросов в файле (%1) не подходит: таблица вмещает от 1 до "
+                              "%2 вопросов.")
+            .arg(out.QuestionCount)
+            .arg(MaxQuestions);
+    case ReadStatus::Read:
+        break;
+    }
+    return {};
+}
+
 qint32 CarriedTotalForNextTour(QByteArrayView allAmount) {
     qint32 total = 0;
     return ParseInteger(allAmount, total) ? total : 0;

@@ -163,21 +163,9 @@ RatingTour ReadRatingTour(const QString& path) {
     } catch (const EFileRefused& e) { // larger than any tournament file, or no file at all
         throw ETourRefused(e.message());
     }
-    switch (TourFormat::Read(bytes, TourFormat::ReadPart::Whole, tour.Data)) {
-    case TourFormat::ReadStatus::BadVersion:
-        throw ETourRefused(
-            QStringLiteral("Фаил имеет более новую версию, либо не является файлом приложения\n%1")
-                .arg(QDir::toNativeSeparators(path)));
-    case TourFormat::ReadStatus::BadQuestionCount:
-        throw ETourRefused(
-            QStringLiteral("Число вопросов в файле (%1) не подходит: таблица вмещает "
-                           "от 1 до %2 вопросов.\n%3")
-                .arg(tour.Data.QuestionCount)
-                .arg(TourFormat::MaxQuestions)
-                .arg(QDir::toNativeSeparators(path)));
-    case TourFormat::ReadStatus::Read:
-        break;
-    }
+    const QString refused = TourFormat::ReadOrRefuse(bytes, TourFormat::ReadPart::Whole, tour.Data);
+    if (!refused.isEmpty())
+        throw ETourRefused(refused + u'\n' + QDir::toNativeSeparators(path));
     return tour;
 }
 

@@ -504,6 +504,13 @@ void TestRatingTable::refusedTours_data() {
         << QByteArray("[File]\r\nFileVersion=2\r\n[Tournament]\r\nQAmount=0\r\n")
         << QStringLiteral("Число вопросов в файле (0) не подходит: таблица вмещает от 1 до 250 "
                           "вопросов.");
+    // Read as bytes of the code page it would give a table of zeros and teams without IDs.
+    const QString text = QStringLiteral("[File]\r\nFileVersion=2\r\n");
+    QTest::newRow("UTF-16")
+        << QByteArray("\xFF\xFE") +
+               QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2)
+        << QStringLiteral("Файл записан в кодировке UTF-16, а читаются файлы только в "
+                          "Windows-1251 и UTF-8. Сохраните его в редакторе в одной из них.");
 }
 
 void TestRatingTable::refusedTours() {

@@ -86,26 +86,11 @@ bool ownFileIntact(const QString& path, const TourData& tour) {
 // the operator does not want. `ownFile`: the autosave or the recovery file.
 bool readTour(const QString& path, TourFormat::ReadPart part, TourData& tour,
               bool ownFile = false) {
-    const QByteArray bytes = TextFile::ReadAll(path, TourFormat::MaxFileBytes);
-    if (const QString foreign = CodePage::ForeignEncoding(bytes); !foreign.isEmpty()) {
-        Application::ShowMessage(TourFormat::ForeignEncodingText(foreign), kNotRead);
+    const QString refused =
+        TourFormat::ReadOrRefuse(TextFile::ReadAll(path, TourFormat::MaxFileBytes), part, tour);
+    if (!refused.isEmpty()) {
+        Application::ShowMessage(refused, kNotRead);
         return false;
-    }
-    switch (TourFormat::Read(bytes, part, tour)) {
-    case TourFormat::ReadStatus::BadVersion:
-        Application::ShowMessage(
-            QStringLiteral("Фаил имеет более новую версию, либо не является файлом приложения"),
-            kNotRead);
-        return false;
-    case TourFormat::ReadStatus::BadQuestionCount:
-        Application::ShowMessage(QStringLiteral("Число вопросов в файле (%1) не подходит: таблица "
-                                                "вмещает от 1 до %2 вопросов.")
-                                     .arg(tour.QuestionCount)
-                                     .arg(TourFormat::MaxQuestions),
-                                 kNotRead);
-        return false;
-    case TourFormat::ReadStatus::Read:
-        break;
     }
     if (ownFile && !ownFileIntact(path, tour))
         return false;
