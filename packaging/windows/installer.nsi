@@ -77,6 +77,8 @@ SectionEnd
 ; keeps in the folder stay, and so does the folder then.
 Section "Uninstall"
     !include "${UNFILES}"
+    ; The viewer's lock, left behind by a copy that was killed: the program's, not the user's.
+    Delete "$INSTDIR\Tablivo.lock"
 
     IfFileExists "$INSTDIR\Tablivo.ini" ask
     IfFileExists "$INSTDIR\Plivex.ini" ask
