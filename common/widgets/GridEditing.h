@@ -2,6 +2,8 @@
 // Delete clears, undo and redo, copy and paste.
 #pragma once
 
+#include "IniScan.h"
+
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -46,7 +48,7 @@ public:
     bool Fill(const QString& value);
 
     // A cell holds what a tournament file can store.
-    static constexpr int MaxCellLength = 2047;
+    static constexpr int MaxCellLength = IniScan::MaxValueLength;
     // The history keeps the latest steps, as many as fit both bounds.
     static constexpr int MaxSteps = 100;
     static constexpr qint64 MaxHistoryBytes = 64 << 20;

@@ -24,7 +24,6 @@
 
 namespace {
 
-const QColor kCream(255, 251, 240);
 constexpr int kNotFixed = INT_MIN;
 
 // The headers and place numbers are the grid's own texts: where a narrow column or the
@@ -396,7 +395,7 @@ void TStringGrid::DrawText(QPainter& painter, const QRect& rect, int margin, con
 }
 
 void TStringGrid::PaintFixedCell(QPainter& painter, const QRect& rect, int col, int row) const {
-    painter.fillRect(rect, kCream);
+    painter.fillRect(rect, FixedCellColor());
     const QString& text = cells_->Cell(col, row);
     if (text.isEmpty())
         return;

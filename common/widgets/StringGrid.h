@@ -1,12 +1,18 @@
 // The string grid and the strips of fixed cells beside it.
 #pragma once
 
+#include <QColor>
 #include <QHash>
 #include <QTableView>
 #include <memory>
 
 class QHeaderView;
 class StringGridModel;
+
+// The cream of the fixed cells, which the hall screen's header shares.
+inline QColor FixedCellColor() {
+    return {255, 251, 240};
+}
 
 // The string grid: row 0 and column 0 are fixed cells, every row the same height. The model
 // holds every cell; the view scrolls rows 1.. and columns 1.. while two strips beside it keep

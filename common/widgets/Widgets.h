@@ -9,11 +9,22 @@
 #include "StringGrid.h"
 #include "UpDown.h"
 
+#include <QAction>
 #include <QColor>
 #include <QFont>
 #include <QPalette>
 
 class QWidget;
+
+// A menu item or key of `window`: its child, named `name`, running `slot` when triggered.
+template <typename Window>
+QAction* MenuAction(Window* window, const char* name, const QString& caption,
+                    void (Window::*slot)()) {
+    auto* a = new QAction(caption, window);
+    a->setObjectName(QString::fromLatin1(name));
+    QObject::connect(a, &QAction::triggered, window, slot);
+    return a;
+}
 
 // A font of the designed face ("MS Sans Serif", whatever stands in for it), sized in pixels.
 QFont DesignFont(int pixels, bool bold);

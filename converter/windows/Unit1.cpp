@@ -117,25 +117,19 @@ void TFrmMain::CreateMenu() {
     MainMenu1 = menuBar();
     MainMenu1->setObjectName(QStringLiteral("MainMenu1"));
 
-    auto action = [this](const char* name, const QString& caption, void (TFrmMain::*slot)()) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-
     NFile = MainMenu1->addMenu(QStringLiteral("Файл"));
     NFile->setObjectName(QStringLiteral("NFile"));
     NFile->menuAction()->setObjectName(QStringLiteral("NFileItem"));
-    NRating = action("NRating", QStringLiteral("Вопросная таблица для рейтинга…"),
-                     &TFrmMain::NRatingClick);
+    NRating = MenuAction(this, "NRating", QStringLiteral("Вопросная таблица для рейтинга…"),
+                         &TFrmMain::NRatingClick);
     NFile->addAction(NRating);
     NFile->addSeparator();
-    NExit = action("NExit", QStringLiteral("Закрыть"), &TFrmMain::NExitClick);
+    NExit = MenuAction(this, "NExit", QStringLiteral("Закрыть"), &TFrmMain::NExitClick);
     NFile->addAction(NExit);
-    NTuning = action("NTuning", QStringLiteral("Настройки"), &TFrmMain::NTuningClick);
+    NTuning = MenuAction(this, "NTuning", QStringLiteral("Настройки"), &TFrmMain::NTuningClick);
     MainMenu1->addAction(NTuning);
-    NAbutPro = action("NAbutPro", QStringLiteral("О программе"), &TFrmMain::NAbutProClick);
+    NAbutPro =
+        MenuAction(this, "NAbutPro", QStringLiteral("О программе"), &TFrmMain::NAbutProClick);
     MainMenu1->addAction(NAbutPro);
 }
 

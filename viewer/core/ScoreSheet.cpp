@@ -18,7 +18,8 @@ qint64 cellNumber(const QString& text) {
 } // namespace
 
 void ScoreSheet::SetColumns() {
-    k_.QuestionCount = static_cast<quint8>(std::clamp<int>(k_.QuestionCount, 1, MaxQuestions));
+    k_.QuestionCount =
+        static_cast<quint8>(std::clamp<int>(k_.QuestionCount, 1, TourFormat::MaxQuestions));
     k_.InTourCol = static_cast<quint8>(FirstQuestionCol + k_.QuestionCount);
     k_.TotalCol = static_cast<quint8>(k_.InTourCol + 1);
     k_.RatingCol = static_cast<quint8>(k_.TotalCol + 1);
@@ -154,7 +155,7 @@ bool ScoreSheet::Complete() const {
 void ScoreSheet::ComputeWeights() {
     // Row by row, the way the cells lie in memory; the answers are kept as bits for the sums.
     std::vector<int> answered(k_.QuestionCount, 0);
-    const int questions = std::min<int>(k_.QuestionCount, MaxQuestions);
+    const int questions = std::min<int>(k_.QuestionCount, TourFormat::MaxQuestions);
     marks_.assign(k_.TeamCount, {});
     for (int r = 1; r <= k_.TeamCount; ++r) {
         Marks& m = marks_[static_cast<std::size_t>(r - 1)];

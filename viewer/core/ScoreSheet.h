@@ -4,6 +4,7 @@
 
 #include "ProKernel.h"
 #include "Ranking.h"
+#include "TourFormat.h"
 
 #include <array>
 #include <utility>
@@ -19,8 +20,6 @@ public:
     static constexpr int NumberCol = 1;
     static constexpr int NameCol = 2;
     static constexpr int FirstQuestionCol = 3;
-    // The rating column's index, QuestionCount + 5, must stay within 8 bits.
-    static constexpr int MaxQuestions = 250;
 
     ScoreSheet(StringGridModel& cells, TProKernel& kernel) : cells_(cells), k_(kernel) {}
 
@@ -90,7 +89,7 @@ private:
     TProKernel& k_;
     // The answered questions of each team row as bits, from the last ComputeWeights, so that
     // the sums need not read the cells again while they are unchanged.
-    using Marks = std::array<quint64, (MaxQuestions + 63) / 64>;
+    using Marks = std::array<quint64, (TourFormat::MaxQuestions + 63) / 64>;
     std::vector<Marks> marks_;
     quint64 marksRevision_ = 0;
     int marksQuestions_ = 0;

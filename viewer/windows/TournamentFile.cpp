@@ -50,7 +50,7 @@ QString faultText(const TourFormat::NameProblem& p) {
     case NameFault::Quoted:
         return QStringLiteral("название заключено в кавычки");
     case NameFault::TooLong:
-        return QStringLiteral("название длиннее 2047 знаков");
+        return QStringLiteral("название длиннее %1 знаков").arg(TourFormat::MaxValueLength);
     }
     return {};
 }

@@ -182,33 +182,26 @@ void TFrmMain::CreateMenu() {
     MM->setObjectName(QStringLiteral("MM"));
     setMenuBar(MM);
 
-    auto action = [this](const char* name, const QString& caption, void (TFrmMain::*slot)()) {
-        auto* a = new QAction(caption, this);
-        a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-
     NFile = MM->addMenu(QStringLiteral("&Файл"));
     NFile->setObjectName(QStringLiteral("NFile"));
     NFile->menuAction()->setObjectName(QStringLiteral("NFileItem"));
-    NSave = action("NSave", QStringLiteral("Сохранить"), &TFrmMain::NSaveClick);
-    NLoad = action("NLoad", QStringLiteral("Загрузить"), &TFrmMain::NLoadClick);
-    NProdolz = action("NProdolz", QStringLiteral("Продолжить"), &TFrmMain::NProdolzClick);
-    NRestore = action("NRestore", QStringLiteral("Восстановить из автосохранения"),
-                      &TFrmMain::NRestoreClick);
-    NPrint = action("NPrint", QStringLiteral("Печатать"), &TFrmMain::NPrintClick);
-    NExit = action("NExit", QStringLiteral("Выход"), &TFrmMain::NExitClick);
+    NSave = MenuAction(this, "NSave", QStringLiteral("Сохранить"), &TFrmMain::NSaveClick);
+    NLoad = MenuAction(this, "NLoad", QStringLiteral("Загрузить"), &TFrmMain::NLoadClick);
+    NProdolz = MenuAction(this, "NProdolz", QStringLiteral("Продолжить"), &TFrmMain::NProdolzClick);
+    NRestore = MenuAction(this, "NRestore", QStringLiteral("Восстановить из автосохранения"),
+                          &TFrmMain::NRestoreClick);
+    NPrint = MenuAction(this, "NPrint", QStringLiteral("Печатать"), &TFrmMain::NPrintClick);
+    NExit = MenuAction(this, "NExit", QStringLiteral("Выход"), &TFrmMain::NExitClick);
     NFile->addActions({NSave, NLoad, NProdolz, NRestore, NPrint, NExit});
 
-    NTunings = action("NTunings", QStringLiteral("&Настройки"), &TFrmMain::NTuningsClick);
+    NTunings = MenuAction(this, "NTunings", QStringLiteral("&Настройки"), &TFrmMain::NTuningsClick);
     MM->addAction(NTunings);
     CreateViewMenu();
 
     NHelp = MM->addMenu(QStringLiteral("&Справка"));
     NHelp->setObjectName(QStringLiteral("NHelp"));
     NHelp->menuAction()->setObjectName(QStringLiteral("NHelpItem"));
-    NAbout = action("NAbout", QStringLiteral("О программе"), &TFrmMain::NAboutClick);
+    NAbout = MenuAction(this, "NAbout", QStringLiteral("О программе"), &TFrmMain::NAboutClick);
     NHelp->addAction(NAbout);
 }
 
@@ -363,11 +356,6 @@ void TFrmMain::ShowHeadings() {
         label->setText(*text);
         label->adjustSize();
     }
-}
-
-void TFrmMain::SetColumnWidths() {
-    ClearTeamRows();
-    ApplyColumnWidths();
 }
 
 void TFrmMain::ApplyColumnWidths() {

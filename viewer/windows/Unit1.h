@@ -110,7 +110,6 @@ public:
     void InitMainWindow();
     void ReadViewerSettings();
     void SetUpTable();
-    void SetColumnWidths();
     void ClearTeamRows();
     // True when a team row holds any text but the "0" of an empty layout, or a total is carried.
     bool TableHoldsAnything() const;

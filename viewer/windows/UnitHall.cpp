@@ -54,7 +54,6 @@ enum Column { PlaceCol, NumberCol, NameCol, InTourCol, TotalCol, RatingCol };
 // Places 1, 2 and 3, even when shared: gold, silver and bronze, light enough for black text.
 const std::array<QColor, 3> Medals{QColor(255, 222, 89), QColor(214, 218, 224),
                                    QColor(233, 176, 122)};
-const QColor HeaderBack(255, 251, 240); // the cream of the results table's fixed cells
 
 } // namespace
 
@@ -168,7 +167,7 @@ public:
         if (role == Qt::TextAlignmentRole)
             return int(Qt::AlignCenter);
         if (role == Qt::BackgroundRole && index.row() == 0)
-            return HeaderBack;
+            return FixedCellColor();
         return {};
     }
     qreal WidestNumber() const {
@@ -288,7 +287,7 @@ TFrmHall::TFrmHall(QWidget* parent) : QWidget(parent, Qt::Window) {
     SGdHall->setModel(hall_);
     SGdHall->setAlternatingRowColors(true);
     SGdHall->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
-    SetPaletteColor(SGdHall->horizontalHeader(), QPalette::Button, HeaderBack);
+    SetPaletteColor(SGdHall->horizontalHeader(), QPalette::Button, FixedCellColor());
 
     LblTakes = hallLabel(this, "LblTakes", Qt::AlignRight | Qt::AlignVCenter);
     LblTakes->setText(QStringLiteral("Вопрос\nВзяли"));
@@ -339,10 +338,8 @@ TFrmHall::~TFrmHall() {
 
 QAction* TFrmHall::AddAction(const char* name, const QString& caption,
                              const QList<QKeySequence>& keys, void (TFrmHall::*slot)()) {
-    auto* a = new QAction(caption, this);
-    a->setObjectName(QString::fromLatin1(name));
+    QAction* a = MenuAction(this, name, caption, slot);
     a->setShortcuts(keys);
-    connect(a, &QAction::triggered, this, slot);
     addAction(a);
     return a;
 }
