@@ -2,8 +2,8 @@
 // that time the window.
 #pragma once
 
+#include "MainWindow.h"
 #include "StringGridModel.h"
-#include "Unit1.h"
 
 #include <QString>
 

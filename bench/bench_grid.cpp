@@ -5,8 +5,8 @@
 // list, marks, a selection and the current cell; scrolled to show ROW and COL), to compare
 // how it looks across changes.
 #include "GameTable.h"
+#include "MainWindow.h"
 #include "StringGridModel.h"
-#include "Unit1.h"
 #include "Widgets.h"
 #include "WorstOrder.h"
 

@@ -2,10 +2,10 @@
 // after a count (the snapshot, the tooltips and the screen's own layout), the painting of a
 // page, and the compute command with the screen closed and open.
 // Run on demand: QT_QPA_PLATFORM=offscreen ./bench_hall
+#include "HallWindow.h"
+#include "MainWindow.h"
 #include "Standings.h"
 #include "TextFile.h"
-#include "Unit1.h"
-#include "UnitHall.h"
 #include "WorstOrder.h"
 
 #include <QAction>

@@ -2,8 +2,8 @@
 // into an open cell editor, on the largest table (255 teams, 250 questions): the time of each, and
 // the resident memory after it, against before. Run on demand: ./bench_paste
 #include "GridEditing.h"
+#include "MainWindow.h"
 #include "StringGridModel.h"
-#include "Unit1.h"
 #include "Widgets.h"
 #include "WorstOrder.h"
 

@@ -5,8 +5,8 @@
 // window's match view with 255 unmatched teams and a 99,999-row template. Run on demand:
 // QT_QPA_PLATFORM=offscreen ./bench_rating
 #include "RatingTable.h"
+#include "RatingWindow.h"
 #include "TextFile.h"
-#include "UnitRating.h"
 #include "WorstOrder.h"
 
 #include <QApplication>

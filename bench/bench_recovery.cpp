@@ -2,9 +2,9 @@
 // the cells; the bytes are made and written on the writer's thread), the writer's time, and how
 // many writes a burst of typing makes. Run on demand: QT_QPA_PLATFORM=offscreen ./bench_recovery
 #include "GameTable.h"
+#include "MainWindow.h"
 #include "StringGridModel.h"
 #include "TournamentFile.h"
-#include "Unit1.h"
 #include "WorstOrder.h"
 
 #include <QApplication>

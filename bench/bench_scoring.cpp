@@ -3,8 +3,8 @@
 // weights, sums, ranking) and with it (the whole command, the durable autosave included), and
 // the resident memory after Load and compute of the largest one.
 // Run on demand: QT_QPA_PLATFORM=offscreen ./bench_scoring
+#include "MainWindow.h"
 #include "TextFile.h"
-#include "Unit1.h"
 #include "WorstOrder.h"
 
 #include <QApplication>

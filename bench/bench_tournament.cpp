@@ -3,10 +3,10 @@
 // reading the same file and decoding it to text; then the same for fewer teams, to show that
 // the cost grows with the file. Run on demand: QT_QPA_PLATFORM=offscreen ./bench_tournament
 #include "CodePage.h"
+#include "MainWindow.h"
 #include "TextFile.h"
 #include "TourFormat.h"
 #include "TournamentFile.h"
-#include "Unit1.h"
 #include "WorstOrder.h"
 
 #include <QApplication>

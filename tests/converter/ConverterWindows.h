@@ -1,9 +1,9 @@
 // The converter's three windows, created in the order and way start-up creates them.
 #pragma once
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "AboutWindow.h"
+#include "MainWindow.h"
+#include "SettingsWindow.h"
 
 inline void StartProgram() {
     FrmMain = new TFrmMain;

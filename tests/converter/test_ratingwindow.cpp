@@ -7,8 +7,8 @@
 #include "PlainText.h"
 #include "RatingFixtures.h"
 #include "RatingTable.h"
+#include "RatingWindow.h"
 #include "TextFile.h"
-#include "UnitRating.h"
 
 #include <QComboBox>
 #include <QDir>

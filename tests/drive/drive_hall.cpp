@@ -8,8 +8,8 @@
 // Test-only: the programs themselves take no arguments.
 #include "AllWindows.h"
 #include "Application.h"
+#include "HallWindow.h"
 #include "ModalHelper.h"
-#include "UnitHall.h"
 #include "ViewerFixture.h"
 
 #include <QAction>

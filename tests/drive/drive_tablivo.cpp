@@ -11,7 +11,7 @@
 #include "ModalHelper.h"
 #include "Transcript.h"
 
-#include "UnitTuning.h"
+#include "SettingsWindow.h"
 
 #include <QApplication>
 #include <cstdio>

@@ -1,9 +1,9 @@
 // The viewer's three windows, created in start-up order and set as the globals.
 #pragma once
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "UnitTuning.h"
+#include "AboutWindow.h"
+#include "MainWindow.h"
+#include "SettingsWindow.h"
 
 #include <memory>
 

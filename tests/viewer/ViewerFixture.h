@@ -2,11 +2,11 @@
 #pragma once
 
 #include "CodePage.h"
+#include "MainWindow.h"
 #include "ProgramFolder.h"
 #include "StringGridModel.h"
 #include "TestFiles.h"
 #include "TextFile.h"
-#include "Unit1.h"
 
 #include <QFile>
 #include <QStringList>

@@ -2,8 +2,8 @@
 // calls it forward and ends; a lock left by a copy that crashed is taken over; copies in other
 // folders run side by side.
 #include "CopyGuard.h"
+#include "MainWindow.h"
 #include "ModalHelper.h"
-#include "Unit1.h"
 
 #include <QProcess>
 #include <QTemporaryDir>

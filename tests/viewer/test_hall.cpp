@@ -1,9 +1,9 @@
 // The hall screen through the main window: what a count, Load and Continue publish, the order
 // and the shared places, the freeze, the pages, the keys, and the question headers' tooltips.
 #include "AllWindows.h"
+#include "HallWindow.h"
 #include "ModalHelper.h"
 #include "StringGridModel.h"
-#include "UnitHall.h"
 #include "ViewerFixture.h"
 #include "Widgets.h"
 

@@ -1,10 +1,10 @@
 // Texts from outside the viewer - its settings file, a tournament file, a file name - show as
 // written in every label and message box; markup in them is never read, no picture loaded.
 #include "AllWindows.h"
+#include "HallWindow.h"
 #include "ModalHelper.h"
 #include "PlainText.h"
 #include "TextFile.h"
-#include "UnitHall.h"
 #include "ViewerFixture.h"
 
 #include <QAction>

@@ -1,10 +1,10 @@
 // TFrmMain: the print refusal, the settings and About commands, and the answer timer.
-#include "Unit1.h"
+#include "MainWindow.h"
 
+#include "AboutWindow.h"
 #include "Application.h"
 #include "GridEditing.h"
-#include "Unit2.h"
-#include "UnitTuning.h"
+#include "SettingsWindow.h"
 #include "Widgets.h"
 
 #include <QGroupBox>

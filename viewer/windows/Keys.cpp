@@ -1,5 +1,5 @@
 // TFrmMain: the keys of the results table, the window's shortcuts and finding a team.
-#include "Unit1.h"
+#include "MainWindow.h"
 
 #include "Application.h"
 #include "GridEditing.h"

@@ -1,13 +1,13 @@
 // TFrmMain: the View menu, and the standings it publishes to the hall screen and to the
 // question headers' tooltips after a count, Load, Continue or Restore.
-#include "Unit1.h"
+#include "MainWindow.h"
 
 #include "Application.h"
+#include "HallWindow.h"
 #include "ScoreSheet.h"
 #include "Standings.h"
 #include "StringGridModel.h"
 #include "Tournament.h"
-#include "UnitHall.h"
 #include "Widgets.h"
 
 #include <QLabel>

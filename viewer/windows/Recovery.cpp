@@ -1,7 +1,7 @@
 // TFrmMain: work that no file holds yet. The table knows whether it changed since it was saved,
 // asks before a command drops such a table, and keeps it in a recovery file between counts. A
 // second copy started from the same folder keeps away from these files.
-#include "Unit1.h"
+#include "MainWindow.h"
 
 #include "CopyGuard.h"
 

@@ -1,5 +1,5 @@
 // TFrmMain: the compute command, scoring and ranking.
-#include "Unit1.h"
+#include "MainWindow.h"
 
 #include "Application.h"
 #include "GridEditing.h"

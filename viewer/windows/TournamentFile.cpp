@@ -1,6 +1,6 @@
 // TFrmMain: tournament files, the autosave file and the File menu commands.
 #include "TournamentFile.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 
 #include "Application.h"
 #include "CodePage.h"

@@ -1,8 +1,8 @@
 // The About window.
-#include "Unit2.h"
+#include "AboutWindow.h"
 
 #include "Application.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 #include "Version.h"
 #include "Widgets.h"
 

@@ -1,5 +1,5 @@
 // The About window and the start-up fade of the main and settings windows.
-#include "Unit2.h"
+#include "AboutWindow.h"
 
 #include "Application.h"
 #include "Version.h"

@@ -8,12 +8,12 @@
 // and from tournament files; the settings window edits a copy of the settings, and the main
 // window writes Tablivo.ini and lays the grid out for them once. One copy runs per folder: a
 // later one calls the running copy forward and ends before it reads or writes anything there.
+#include "AboutWindow.h"
 #include "Application.h"
 #include "CopyGuard.h"
+#include "MainWindow.h"
 #include "ProgramFolder.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "UnitTuning.h"
+#include "SettingsWindow.h"
 #include "Version.h"
 
 #include <QApplication>

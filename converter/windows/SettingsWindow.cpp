@@ -1,9 +1,9 @@
 // The settings window: the separator choice and Plivex.ini.
-#include "Unit3.h"
+#include "SettingsWindow.h"
 
 #include "Application.h"
 #include "ConverterSettings.h"
-#include "Unit1.h"
+#include "MainWindow.h"
 #include "Widgets.h"
 
 #include <QCloseEvent>

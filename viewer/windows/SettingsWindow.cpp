@@ -1,5 +1,5 @@
 // The settings window: edits a copy of the settings in force and hands it back to its owner.
-#include "UnitTuning.h"
+#include "SettingsWindow.h"
 
 #include "Application.h"
 #include "Widgets.h"

@@ -6,10 +6,10 @@
 // INI layer, builds the text in memory with the separator the radio buttons hold at that
 // moment, and replaces the output file in one step. "О'Кей" in the settings window writes the
 // choice back to Plivex.ini.
+#include "AboutWindow.h"
 #include "Application.h"
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
+#include "MainWindow.h"
+#include "SettingsWindow.h"
 #include "Version.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 // The question-table window: its controls and dialogs, the match view and the write command.
-#include "UnitRating.h"
+#include "RatingWindow.h"
 
 #include "Application.h"
 #include "TourToText.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ProKernel.h"
-#include "UnitTuning.h"
+#include "SettingsWindow.h"
 #include "ViewerSettings.h"
 
 #include <QMainWindow>

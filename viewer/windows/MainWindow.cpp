@@ -1,14 +1,14 @@
 // The main window: its controls and menu, start-up, the settings reader and the table layout.
-#include "Unit1.h"
+#include "MainWindow.h"
 
+#include "AboutWindow.h"
 #include "Application.h"
 #include "Exception.h"
+#include "HallWindow.h"
 #include "ScoreSheet.h"
 #include "Standings.h"
 #include "StringGridModel.h"
 #include "Tournament.h"
-#include "Unit2.h"
-#include "UnitHall.h"
 #include "Version.h"
 #include "ViewerSettings.h"
 #include "Widgets.h"

@@ -1,13 +1,13 @@
 // The main window: its controls, dialogs and menu, and the convert command.
-#include "Unit1.h"
+#include "MainWindow.h"
 
+#include "AboutWindow.h"
 #include "Application.h"
 #include "ConverterSettings.h"
+#include "RatingWindow.h"
+#include "SettingsWindow.h"
 #include "TourFormat.h"
 #include "TourToText.h"
-#include "Unit2.h"
-#include "Unit3.h"
-#include "UnitRating.h"
 #include "Widgets.h"
 #include "WindowPlace.h"
 

@@ -1,6 +1,6 @@
 // The hall screen: headings, the standings table paged at a size the back of a hall can read,
 // and the strip of how many teams took each question.
-#include "UnitHall.h"
+#include "HallWindow.h"
 
 #include "Application.h"
 #include "Widgets.h"
