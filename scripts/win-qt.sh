@@ -28,8 +28,9 @@ fi
 
 toolchain=$here/cmake/mingw-w64-x86_64.cmake
 # Only what the programs and their tests need; everything third-party comes bundled with Qt.
-# Network (local sockets, and a server on the hall's own network) and print support are in;
-# TLS is not, as nothing here leaves the local network.
+# Network (local sockets, and a server on the hall's own network) and print support are in.
+# TLS stays as Qt builds it for Windows (the system's Schannel): its backend plugin does not
+# build with TLS turned off in this version, and without OpenSSL it brings in no library.
 # Direct2D stays on: in 6.4.2 the DirectWrite font code of Qt Gui is built only with it, and
 # the Windows platform plugin needs that code.
 options=(
@@ -42,7 +43,7 @@ options=(
     -DINPUT_opengl=dynamic
     -DFEATURE_icu=OFF
     -DFEATURE_tabletevent=OFF
-    -DFEATURE_sql=OFF -DFEATURE_dbus=OFF -DFEATURE_ssl=OFF
+    -DFEATURE_sql=OFF -DFEATURE_dbus=OFF
     -DFEATURE_concurrent=OFF -DFEATURE_xml=OFF
     -DFEATURE_openssl=OFF -DFEATURE_vulkan=OFF -DFEATURE_glib=OFF
     -DFEATURE_zstd=OFF -DFEATURE_pkg_config=OFF
