@@ -46,7 +46,7 @@ system_dlls=" advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll crypt32.dll d3d1
  d3d9.dll dwmapi.dll dwrite.dll dxgi.dll gdi32.dll imm32.dll kernel32.dll mpr.dll msvcrt.dll
  netapi32.dll ntdll.dll ole32.dll oleaut32.dll opengl32.dll secur32.dll setupapi.dll shcore.dll
  shell32.dll shlwapi.dll user32.dll userenv.dll uxtheme.dll version.dll winmm.dll winspool.drv
- ws2_32.dll wtsapi32.dll authz.dll dnsapi.dll iphlpapi.dll "
+ ws2_32.dll wtsapi32.dll authz.dll dnsapi.dll iphlpapi.dll winhttp.dll "
 system_dlls=$(echo "$system_dlls" | tr '\n' ' ')
 imports() { $triple-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p' | tr 'A-Z' 'a-z'; }
 checked=" "
