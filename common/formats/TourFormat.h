@@ -87,6 +87,10 @@ QString ForeignEncodingText(const QString& encoding);
 // The names of the teams listed in "Commands" that have no section of their own, in row order.
 std::vector<QByteArray> TeamsWithoutSection(const Index& file);
 
+// The names of the teams a file read lists without their section (their marks read as
+// nothing), in row order; empty for a whole file.
+std::vector<QString> TeamsWithoutResults(const TourData& tour);
+
 // The question asked before a file with teams without sections is read: how many of how many
 // teams lack results, the first few names, then `question`.
 QString IncompleteFileText(const std::vector<QString>& names, int teamCount,

@@ -42,6 +42,15 @@ std::vector<QByteArray> TeamsWithoutSection(const Index& file) {
     return names;
 }
 
+std::vector<QString> TeamsWithoutResults(const TourData& tour) {
+    std::vector<QString> names;
+    names.reserve(tour.TeamsWithoutSection.size());
+    for (const int r : tour.TeamsWithoutSection)
+        if (r >= 1 && std::size_t(r) <= tour.Teams.size())
+            names.push_back(tour.Teams[std::size_t(r - 1)].Name);
+    return names;
+}
+
 QString IncompleteFileText(const std::vector<QString>& names, int teamCount,
                            const QString& question) {
     const auto missing = static_cast<qsizetype>(names.size());

@@ -169,14 +169,6 @@ RatingTour ReadRatingTour(const QString& path) {
     return tour;
 }
 
-std::vector<QString> TeamsWithoutResults(const TourData& tour) {
-    std::vector<QString> names;
-    for (const int r : tour.TeamsWithoutSection)
-        if (r >= 1 && std::size_t(r) <= tour.Teams.size())
-            names.push_back(tour.Teams[std::size_t(r - 1)].Name);
-    return names;
-}
-
 QString MatchKey(const QString& name) {
     QString s = name.toCaseFolded();
     for (QChar& c : s) {

@@ -25,10 +25,6 @@ public:
 // Reads a tour file as Load does. Raises ETourRefused.
 RatingTour ReadRatingTour(const QString& path);
 
-// The teams a cut-off tour file lists without their section (their marks read as zeros), in
-// row order; empty for a whole file.
-std::vector<QString> TeamsWithoutResults(const TourData& tour);
-
 struct RatingTeam {
     QString Name;           // as the first tour file that holds the team spells it
     QString Number;         // a whole number from the files (often the rating ID), else empty

@@ -103,7 +103,7 @@ QString incompleteQuestion(const RatingTour& tour, const std::vector<QString>& m
 
 // The list shows the file by name; a cut-off one is marked, its tooltip says what it lacks.
 void showTour(QListWidgetItem* item, const RatingTour& tour) {
-    const std::vector<QString> missing = TeamsWithoutResults(tour.Data);
+    const std::vector<QString> missing = TourFormat::TeamsWithoutResults(tour.Data);
     const QString name = QFileInfo(tour.Path).fileName();
     QString tip = QDir::toNativeSeparators(tour.Path);
     if (!missing.empty())
@@ -116,7 +116,7 @@ void showTour(QListWidgetItem* item, const RatingTour& tour) {
 
 // "file: team, team" for the box after writing.
 QString incompleteLine(const RatingTour& tour) {
-    const std::vector<QString> missing = TeamsWithoutResults(tour.Data);
+    const std::vector<QString> missing = TourFormat::TeamsWithoutResults(tour.Data);
     constexpr std::size_t shown = 5;
     QStringList names;
     for (std::size_t i = 0; i < missing.size() && i < shown; ++i)
@@ -510,7 +510,7 @@ void TFrmRating::AddTourFiles(const QStringList& paths) {
             continue;
         }
         // A file cut off early gives its last teams zeros and no number: added only when asked.
-        const std::vector<QString> missing = TeamsWithoutResults(tour.Data);
+        const std::vector<QString> missing = TourFormat::TeamsWithoutResults(tour.Data);
         if (!missing.empty() &&
             !Application::Ask(
                 incompleteQuestion(tour, missing, QStringLiteral("Добавить его всё равно?")),
@@ -644,7 +644,7 @@ void TFrmRating::SpBMakeRatingClick() {
         QStringList incomplete;
         for (int i = 0; i < int(tours.size()); ++i) {
             const RatingTour& tour = tours[std::size_t(i)];
-            const std::vector<QString> missing = TeamsWithoutResults(tour.Data);
+            const std::vector<QString> missing = TourFormat::TeamsWithoutResults(tour.Data);
             if (missing.empty())
                 continue;
             if (!LBxTours->item(i)->data(kIncompleteRole).toBool() &&

@@ -95,12 +95,9 @@ bool readTour(const QString& path, TourFormat::ReadPart part, TourData& tour,
     if (ownFile && !ownFileIntact(path, tour))
         return false;
     if (!tour.TeamsWithoutSection.empty()) {
-        std::vector<QString> names;
-        names.reserve(tour.TeamsWithoutSection.size());
-        for (const int r : tour.TeamsWithoutSection)
-            names.push_back(tour.Teams[std::size_t(r - 1)].Name);
         if (!Application::Ask(TourFormat::IncompleteFileText(
-                                  names, tour.TeamCount, QStringLiteral("Загрузить всё равно?")),
+                                  TourFormat::TeamsWithoutResults(tour), tour.TeamCount,
+                                  QStringLiteral("Загрузить всё равно?")),
                               QStringLiteral("Неполный файл"))) {
             Application::ShowMessage(kReadCancelled, kUserCancelled);
             return false;
