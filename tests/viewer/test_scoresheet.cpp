@@ -1,5 +1,6 @@
 // Scoring and ranking on the score sheet alone, with Qt Core and no window: weights, sums, the
 // order of places and its ties, the sums kept between the steps, and rows moved whole.
+#include "ReferenceSort.h"
 #include "ScoreSheet.h"
 #include "StringGridModel.h"
 
@@ -202,9 +203,9 @@ void TestScoreSheet::ties() {
     Sheet sorted(n, 2);
     sorted.PutSums(teams);
     const TProKernel& k = sorted.kernel;
-    sorted.sheet.SortByColumn(k.TotalCol);
-    sorted.sheet.SortByColumn(onPoints ? k.RatingCol : k.InTourCol);
-    sorted.sheet.SortByColumn(onPoints ? k.InTourCol : k.RatingCol);
+    for (const int col : {int(k.TotalCol), int(onPoints ? k.RatingCol : k.InTourCol),
+                          int(onPoints ? k.InTourCol : k.RatingCol)})
+        SortByColumn(sorted.cells, sorted.kernel, col);
     QCOMPARE(sorted.Names(), order);
 }
 
@@ -263,7 +264,7 @@ void TestScoreSheet::keptSumsFollowTheCells() {
     if (change == u"sum")
         s.cells.SetCell(k.InTourCol, 3, QStringLiteral("9"));
     if (change == u"swap")
-        s.sheet.SwapRows(1, 3);
+        SwapTeamRows(s.cells, s.kernel, 1, 3);
     s.sheet.Rank(true);
     QCOMPARE(s.Standing(), standing);
 }

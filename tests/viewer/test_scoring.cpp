@@ -1,6 +1,7 @@
 // The compute command through the main window: weights, sums, the order of places, the
 // refusal, and the autosave file it leaves.
 #include "ModalHelper.h"
+#include "ReferenceSort.h"
 #include "TextFile.h"
 #include "TourFormat.h"
 #include "ViewerFixture.h"
@@ -310,9 +311,9 @@ void TestScoring::rankingMatchesThreeStableSorts() {
         for (int r = 1; r <= 12; ++r)
             start.push_back(Row(r, 0, k.RatingCol));
 
-        w->SortByColumn(k.TotalCol);
-        w->SortByColumn(onPoints ? k.RatingCol : k.InTourCol);
-        w->SortByColumn(onPoints ? k.InTourCol : k.RatingCol);
+        for (const int col : {int(k.TotalCol), int(onPoints ? k.RatingCol : k.InTourCol),
+                              int(onPoints ? k.InTourCol : k.RatingCol)})
+            SortByColumn(FrmMain->Cells(), FrmMain->Kernel(), col);
         std::vector<QStringList> sorted;
         for (int r = 1; r <= 12; ++r)
             sorted.push_back(Row(r, 0, k.RatingCol));
@@ -335,7 +336,7 @@ void TestScoring::swapMovesCarriedTotals() {
     auto w = NewMainWindow();
     FillRows({{"1", "A", "+"}, {"2", "B", ""}, {"3", "C", ""}});
     FrmMain->Kernel().CarriedTotals = {50, 0, 7};
-    w->SwapTeamRows(1, 3);
+    SwapTeamRows(FrmMain->Cells(), FrmMain->Kernel(), 1, 3);
     QCOMPARE(Row(1, 0, 6), (QStringList{"1", "3", "C", "", "0", "0", "0"}));
     QCOMPARE(Row(3, 0, 6), (QStringList{"3", "1", "A", "+", "0", "0", "0"}));
     QCOMPARE(FrmMain->Kernel().CarriedTotals, (std::vector<qint32>{7, 0, 50}));

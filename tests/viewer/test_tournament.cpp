@@ -1,11 +1,16 @@
 // The tournament document without a window: a file's teams taken whole (Load, Restore) or as
-// the start of the next tour (Continue), the totals carried into the tour, counting again, and
-// the document written back through the file format.
+// the start of the next tour (Continue), the totals carried into the tour, counting again, the
+// document written back through the file format, and its operations on files: what each one
+// leaves (its file, unsaved work) and what it asks.
 #include "ScoreSheet.h"
+#include "Standings.h"
 #include "StringGridModel.h"
+#include "TextFile.h"
 #include "Tournament.h"
 
+#include <QFile>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -74,6 +79,16 @@ struct Doc {
     }
 };
 
+// Answers the document's question as told, and counts how often it was asked.
+struct Answers : TournamentQuestions {
+    bool yes = true;
+    int asked = 0;
+    bool ReadIncompleteFile(const QString&) override {
+        ++asked;
+        return yes;
+    }
+};
+
 } // namespace
 
 class TestTournament : public QObject {
@@ -86,6 +101,10 @@ private slots:
     void restoreKeepsRows_data();
     void restoreKeepsRows();
     void headingsAndLayoutAnnounced();
+    void fileOperations_data();
+    void fileOperations();
+    void count_data();
+    void count();
 };
 
 void TestTournament::load_data() {
@@ -225,6 +244,113 @@ void TestTournament::headingsAndLayoutAnnounced() {
     QCOMPARE(headings.count(), 2);
     QCOMPARE(laidOut.count(), 1); // the next tour keeps the layout
     QCOMPARE(rewritten.count(), 2);
+}
+
+void TestTournament::fileOperations_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("answer");
+    QTest::addColumn<int>("state"); // Outcome::Status
+    QTest::addColumn<int>("asked");
+    QTest::addColumn<int>("teams");     // the document's team count after it
+    QTest::addColumn<bool>("ownFile");  // the file became the document's own
+    QTest::addColumn<bool>("modified"); // unsaved work after it
+    const QByteArray whole = TourFormat::Write(Tour({"7|Альфа|xx.|2|2|3", "9|Бета|x..|1|1|1"}, 3));
+    // The file ends before the second team's section.
+    const QByteArray cut = whole.left(whole.lastIndexOf("\r\n[") + 2);
+    QByteArray damaged = whole;
+    damaged.replace("ComAmount=2", "ComAmount=258");
+    const int done = int(Outcome::Status::Done), refused = int(Outcome::Status::Refused),
+              declined = int(Outcome::Status::Declined);
+    QTest::newRow("load") << "load" << whole << true << done << 0 << 2 << true << false;
+    QTest::newRow("load, cut off, taken")
+        << "load" << cut << true << done << 1 << 2 << true << false;
+    QTest::newRow("load, cut off, declined")
+        << "load" << cut << false << declined << 1 << 5 << false << true;
+    QTest::newRow("load, UTF-16") << "load" << QByteArray("\xff\xfe[\0") << true << refused << 0
+                                  << 5 << false << true;
+    QTest::newRow("continue") << "continue" << whole << true << done << 0 << 2 << false << false;
+    QTest::newRow("restore: still unsaved work")
+        << "restore" << whole << true << done << 0 << 2 << false << true;
+    QTest::newRow("restore, a count its table cannot hold")
+        << "restore" << damaged << true << refused << 0 << 5 << false << true;
+    QTest::newRow("load, a count its table cannot hold")
+        << "load" << damaged << true << done << 0 << 2 << true << false;
+}
+
+void TestTournament::fileOperations() {
+    QFETCH(QString, operation);
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, answer);
+    QFETCH(int, state);
+    QFETCH(int, asked);
+    QFETCH(int, teams);
+    QFETCH(bool, ownFile);
+    QFETCH(bool, modified);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.tour"));
+    TextFile::Replace(path, bytes);
+    Doc d(5, 3);
+    d.doc.MarkClean();
+    d.cells.SetCell(ScoreSheet::NameCol, 1, QStringLiteral("Набрано")); // work before it
+    QVERIFY(d.doc.IsModified());
+    QSignalSpy published(&d.doc, &Tournament::StandingsPublished);
+    Answers ask;
+    ask.yes = answer;
+    const Outcome o = operation == u"load"       ? d.doc.Load(path, ask)
+                      : operation == u"continue" ? d.doc.Continue(path, ask)
+                                                 : d.doc.Restore(path, ask);
+    QCOMPARE(int(o.State), state);
+    QCOMPARE(ask.asked, asked);
+    QCOMPARE(d.doc.TeamCount(), teams);
+    QCOMPARE(d.doc.IsFile(path), ownFile);
+    QCOMPARE(d.doc.IsModified(), modified);
+    QCOMPARE(published.count(), o.Done() ? 1 : 0);
+    if (o.State == Outcome::Status::Refused) {
+        QVERIFY(!o.Text.isEmpty());
+        QCOMPARE(o.Caption, QStringLiteral("Чтение результатов не произведено"));
+        QCOMPARE(d.cells.Cell(ScoreSheet::NameCol, 1), QStringLiteral("Набрано"));
+    }
+    // Saved elsewhere, that file is the document's own and nothing is unsaved.
+    const QString saved = dir.filePath(QStringLiteral("saved.tour"));
+    d.doc.Save(saved);
+    QVERIFY(d.doc.IsFile(saved));
+    QVERIFY(!d.doc.IsFile(path));
+    QVERIFY(!d.doc.IsModified());
+    QCOMPARE(TextFile::ReadAll(saved), d.doc.FileBytes());
+}
+
+void TestTournament::count_data() {
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QString>("caption"); // empty: counted
+    QTest::newRow("counted") << QStringList{"Альфа", "Бета"} << QString();
+    QTest::newRow("a team without a name")
+        << QStringList{"Альфа", ""} << QStringLiteral("Плохая новость");
+    QTest::newRow("one name twice")
+        << QStringList{"Альфа", "альфа"} << QStringLiteral("Неверные названия команд");
+}
+
+void TestTournament::count() {
+    QFETCH(QStringList, names);
+    QFETCH(QString, caption);
+    QFile::remove(Tournament::AutosavePath());
+    Doc d(2, 2);
+    d.doc.MarkClean();
+    for (int r = 1; r <= 2; ++r)
+        d.cells.SetCell(ScoreSheet::NameCol, r, names[r - 1]);
+    d.cells.SetCell(ScoreSheet::FirstQuestionCol, 2, QStringLiteral("+"));
+    const Outcome o = d.doc.Count();
+    QCOMPARE(o.Caption, caption);
+    QCOMPARE(o.Done(), caption.isEmpty());
+    // A count is in the autosave, not in a tournament file: still unsaved, nothing to recover.
+    QCOMPARE(d.doc.IsUncovered(), !o.Done());
+    QVERIFY(d.doc.IsModified());
+    QCOMPARE(QFile::exists(Tournament::AutosavePath()), o.Done());
+    if (o.Done()) {
+        QCOMPARE(d.doc.Team(1).Name, names[1]); // ranked: the one answer first
+        QCOMPARE(d.doc.Published().Teams.front().Name, names[1]);
+        QCOMPARE(TextFile::ReadAll(Tournament::AutosavePath()), d.doc.FileBytes());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTournament)

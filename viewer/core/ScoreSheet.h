@@ -69,11 +69,6 @@ public:
     void ComputeSums();
     // The rows in the order of places, moved in one step; carried totals move with their teams.
     void Rank(bool onPoints);
-    // An exchange sort of the team rows on one column's numbers, larger first; equal values are
-    // never exchanged.
-    void SortByColumn(int col);
-    // Columns 1 to the rating column of two team rows, and their carried totals, exchanged.
-    void SwapRows(int a, int b);
     // The sums of team row `row` as numbers, as the ranking takes them.
     TeamKeys Sums(int row) const;
 

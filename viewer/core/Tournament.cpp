@@ -2,11 +2,16 @@
 #include "Tournament.h"
 
 #include "ScoreSheet.h"
+#include "Standings.h"
 #include "StringGridModel.h"
+
+#include <QThreadPool>
 
 Tournament::Tournament(QObject* parent)
     : QObject(parent), cells_(std::make_unique<StringGridModel>()),
-      sheet_(std::make_unique<ScoreSheet>(*cells_, kernel_)) {}
+      sheet_(std::make_unique<ScoreSheet>(*cells_, kernel_)) {
+    StartFiles();
+}
 
 Tournament::~Tournament() = default;
 

@@ -1,6 +1,7 @@
 // The tournament the viewer holds: its headings, its counts and columns, the teams' cells and
-// the scoring over them. Files are read into it and written from it, and windows show it; it
-// needs no window itself.
+// the scoring over them, the file it is kept in and whether it changed since, the autosave and
+// the recovery file, and the standings it last published. Its operations need no window: what
+// they need to ask goes through TournamentQuestions, and what went wrong comes back as text.
 #pragma once
 
 #include "ProKernel.h"
@@ -12,8 +13,33 @@
 #include <memory>
 #include <vector>
 
+class QThreadPool;
+class QTimer;
 class ScoreSheet;
 class StringGridModel;
+struct Standings;
+
+// What the document must ask the operator before it goes on; the window answers with its boxes.
+class TournamentQuestions {
+public:
+    virtual ~TournamentQuestions() = default;
+    // The file stops before the results of some teams, which `text` names: read it anyway?
+    virtual bool ReadIncompleteFile(const QString& text) = 0;
+};
+
+// How an operation on the document ended. Refused: `Text` says why, and nothing changed.
+// Declined: the operator answered no to a question, and nothing changed.
+struct Outcome {
+    enum class Status { Done, Refused, Declined };
+    Status State = Status::Done;
+    QString Text;
+    QString Caption;
+    bool Done() const { return State == Status::Done; }
+    static Outcome Refused(QString text, QString caption) {
+        return {Status::Refused, std::move(text), std::move(caption)};
+    }
+    static Outcome Declined() { return {Status::Declined, {}, {}}; }
+};
 
 // A team as the document holds it: the texts of its row as typed or counted, and the numbers
 // the scoring goes by.
@@ -65,19 +91,94 @@ public:
     void TakeNextTour(const TourData& tour);
     // Everything a tournament file stores of it.
     TourData ToTourData() const;
+    // The bytes a tournament file holds for it.
+    QByteArray FileBytes() const;
+
+    // Files. Load and Continue read a tournament file (Continue: as the start of the next tour);
+    // Restore reads the autosave or the recovery file back. A file refused, or a cut-off file
+    // the operator does not want, changes nothing. Load makes the file the document's own;
+    // after Continue and Restore the document is in no file yet.
+    Outcome Load(const QString& path, TournamentQuestions& ask);
+    Outcome Continue(const QString& path, TournamentQuestions& ask);
+    Outcome Restore(const QString& path, TournamentQuestions& ask);
+    // Replaces the file at `path` in one step; an I/O error leaves the old one whole. Save then
+    // makes it the document's own file; Write only writes (the autosave, a test's fixture).
+    void Save(const QString& path);
+    void Write(const QString& path) const;
+    // Names the file cannot hold for `use`, one line per row, under `head`; empty when all fit.
+    QString NamesThatDoNotFit(TourFormat::NameUse use) const;
+
+    // How the count orders the rows: by places at all, and in-tour count before rating or the
+    // reverse (the settings' VisualSorted and SortedOnPoints).
+    void SetRanking(bool ranked, bool onPoints);
+    // The count: the question weights, the teams' sums, the places, the standings published,
+    // and the autosave written (an I/O error from it is thrown after the rest is done).
+    Outcome Count();
+    // The standings the hall screen shows: the table as it stood at the last count, Load,
+    // Continue or Restore. `withTakes` is false where the tour has no marks yet (Continue).
+    void Publish(bool withTakes);
+    const Standings& Published() const { return *published_; }
+
+    // The file last saved or loaded, which Save replaces without asking; empty for none.
+    const QString& FilePath() const { return filePath_; }
+    void SetFilePath(const QString& path);
+    bool IsFile(const QString& path) const;
+    // True when a team row holds any text but the "0" of an empty layout, or a total is carried.
+    bool HoldsAnything() const;
+    // Changed since it was last saved or read from a tournament file, and holding anything.
+    bool IsModified() const;
+    // Changed since it was last in a file: saved, read, counted, or written to the recovery file.
+    bool IsUncovered() const;
+    // The document is in a file now (a count's autosave, a save, a read): nothing needs
+    // recovering, and when `saved` nothing needs asking before it is dropped either.
+    void MarkCovered(bool saved);
+    // What it holds now is nothing to keep or recover (the empty layout at start); a recovery
+    // file left by an earlier run stays to be offered.
+    void MarkClean();
+
+    // Beside the executable: the autosave of the last count, and the table between counts.
+    static QString AutosavePath();
+    static QString RecoveryPath();
+    // The newer of the two that holds anything; empty when neither does.
+    static QString NewestRestorable();
+    // Writes the recovery file on a thread of its own from the table as it stands (removes it
+    // for an empty table), so that typing never waits for the disk; writes land in order.
+    void WriteRecovery();
+    void RemoveRecovery();
+    void FinishRecoveryWrites();
+    // Exit: the autosave emptied, the recovery file gone.
+    void LeaveNoFiles();
+    // Starts a recovery write a moment after the table changed (RecoveryDelayMs).
+    QTimer* RecoveryTimer() const { return recoveryTimer_; }
+    static constexpr int RecoveryDelayMs = 1000;
 
 signals:
     void HeadingsChanged();
     // The table was laid out afresh for new counts: views fit their fonts and columns to it.
     void LaidOut();
+    // New standings were published.
+    void StandingsPublished();
 
 private:
+    void StartFiles();
+    void Touched();
+    Outcome Read(const QString& path, TourFormat::ReadPart part, TournamentQuestions& ask,
+                 TourData& tour, bool ownFile) const;
+
     std::unique_ptr<StringGridModel> cells_;
     TProKernel kernel_;
     std::unique_ptr<ScoreSheet> sheet_;
     QString name_;
     QString complementary_;
     QString link_;
+    QString filePath_;            // canonical
+    quint64 savedRevision_ = 0;   // the cells' revision when last saved or read from a file
+    quint64 coveredRevision_ = 0; // ... or counted, or written to the recovery file
+    std::unique_ptr<Standings> published_;
+    std::unique_ptr<QThreadPool> recoveryWriter_; // one thread
+    QTimer* recoveryTimer_;
+    bool ranked_ = true;
+    bool onPoints_ = true;
 };
 
 // The recovery file keeps every row apart, also rows that the format would merge into one

@@ -89,7 +89,7 @@ TFrmMain::TFrmMain(QWidget* parent) : QMainWindow(parent, MainWindowFlags(true))
     SetAlphaBlend(true);
     FormCreate();
     // The empty table at start is nothing to keep.
-    savedRevision_ = coveredRevision_ = Cells().Revision();
+    doc_->MarkClean();
 }
 
 TFrmMain::~TFrmMain() {
@@ -289,6 +289,7 @@ void TFrmMain::UseSettings(const ViewerSettings& settings) {
     Kernel().TeamCount = static_cast<quint8>(settings.ComAmount);
     Kernel().QuestionCount = static_cast<quint8>(settings.AmountQ);
     Kernel().FirstQuestionNumber = settings.NumFirstQ;
+    doc_->SetRanking(settings.VisualSorted, settings.SortedOnPoints);
 }
 
 ViewerSettings TFrmMain::SettingsInForce() const {
@@ -371,5 +372,5 @@ void TFrmMain::ClearTeamRows() {
 }
 
 bool TFrmMain::TableHoldsAnything() const {
-    return Sheet().HoldsAnything();
+    return doc_->HoldsAnything();
 }

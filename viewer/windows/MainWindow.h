@@ -16,7 +16,6 @@ class QFrame;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
-class QThreadPool;
 class QMenu;
 class QMenuBar;
 class QTimer;
@@ -119,8 +118,6 @@ public:
     void ComputeQuestionWeights();
     void ComputeTeamSums();
     void RankTeams(bool sortedOnPoints);
-    void SortByColumn(quint8 col);
-    void SwapTeamRows(quint8 a, quint8 b);
 
     // Tournament files.
     void EmptyTextFile(const QString& path);
@@ -187,7 +184,6 @@ public slots:
     void TSecTimer();
     void ActFindClick();
     void EdtFindReturnPressed();
-    void TRecoveryTimer();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -208,17 +204,11 @@ private:
     void PlaceColumnPressed(int row);
     void CloseFindBox();
     void CreateRecovery();
-    void TableTouched();
-    void RemoveRecoveryFile();
+    void ShowPublished();
     void FinishRecoveryWrites();
 
     ViewerSettings settings_;
     std::unique_ptr<Tournament> doc_;
-    std::unique_ptr<QThreadPool> recoveryWriter_; // one thread: writes land in order
-    quint64 savedRevision_ = 0;   // the cells' revision when last saved or read from a file
-    quint64 coveredRevision_ = 0; // ... or counted, or written to the recovery file
-    QString lastFile_;            // the file last saved or loaded, as the system names it
-    std::unique_ptr<Standings> published_;
     bool alphaBlend_ = true;
     int alphaBlendValue_ = 0;
 };

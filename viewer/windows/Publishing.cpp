@@ -4,9 +4,7 @@
 
 #include "Application.h"
 #include "HallWindow.h"
-#include "ScoreSheet.h"
 #include "Standings.h"
-#include "StringGridModel.h"
 #include "Tournament.h"
 #include "Widgets.h"
 
@@ -14,7 +12,7 @@
 #include <QMenuBar>
 
 void TFrmMain::CreateViewMenu() {
-    published_ = std::make_unique<Standings>();
+    connect(&Document(), &Tournament::StandingsPublished, this, &TFrmMain::ShowPublished);
     NView = MM->addMenu(QStringLiteral("&Вид"));
     NView->setObjectName(QStringLiteral("NView"));
     NView->menuAction()->setObjectName(QStringLiteral("NViewItem"));
@@ -34,29 +32,16 @@ void TFrmMain::CreateViewMenu() {
 }
 
 const Standings& TFrmMain::PublishedStandings() const {
-    return *published_;
+    return Document().Published();
 }
 
 void TFrmMain::PublishStandings(bool withTakes) {
-    const quint64 serial = published_->Serial + 1;
-    *published_ = TakeStandings(Cells(), Kernel(), settings_.SortedOnPoints, withTakes);
-    published_->Serial = serial;
-    published_->Name = Document().Name();
-    published_->Complementary = Document().Complementary();
+    Document().Publish(withTakes);
+}
 
-    // The question headers say what each question did; after Continue there is nothing yet.
-    std::vector<QString> tips;
-    if (published_->HasTakes()) {
-        const int teams = published_->TeamCount();
-        tips.resize(static_cast<std::size_t>(ScoreSheet::FirstQuestionCol) +
-                    published_->Takes.size());
-        for (std::size_t q = 0; q < published_->Takes.size(); ++q)
-            tips[ScoreSheet::FirstQuestionCol + q] = TakesText(published_->Takes[q], teams);
-    }
-    Cells().SetHeaderToolTips(std::move(tips));
-
+void TFrmMain::ShowPublished() {
     if (FrmHall && !NHallFreeze->isChecked())
-        FrmHall->ShowStandings(*published_);
+        FrmHall->ShowStandings(Document().Published());
 }
 
 void TFrmMain::NHallClick() {
@@ -70,11 +55,12 @@ void TFrmMain::NHallClick() {
             FrmHall = new TFrmHall(this);
             FrmHall->FollowFormColor(settings_.FormColor);
             connect(FrmHall, &TFrmHall::Closed, this, [this] { NHall->setChecked(false); });
-            if (published_->Serial == 0) { // nothing counted yet: the headings alone
-                published_->Name = Document().Name();
-                published_->Complementary = Document().Complementary();
+            Standings shown = Document().Published();
+            if (shown.Serial == 0) { // nothing counted yet: the headings alone
+                shown.Name = Document().Name();
+                shown.Complementary = Document().Complementary();
             }
-            FrmHall->ShowStandings(*published_);
+            FrmHall->ShowStandings(shown);
         }
         FrmHall->Open();
     });
@@ -83,6 +69,6 @@ void TFrmMain::NHallClick() {
 void TFrmMain::NHallFreezeClick() {
     Application::Run([this] {
         if (FrmHall && !NHallFreeze->isChecked())
-            FrmHall->ShowStandings(*published_);
+            FrmHall->ShowStandings(Document().Published());
     });
 }

@@ -4,27 +4,14 @@
 #include "Application.h"
 #include "GridEditing.h"
 #include "ScoreSheet.h"
-#include "TourFormat.h"
+#include "Tournament.h"
 
 void TFrmMain::Image1Click() {
     CommitOpenEditor(SGd);
     Application::Run([this] {
-        if (!TableComplete()) {
-            Application::ShowMessage(QStringLiteral("Таблица не заполнена, либо заполнена неверно"),
-                                     QStringLiteral("Плохая новость"));
-            return;
-        }
-        // Names that would lose or mix teams in the autosave are refused before anything changes.
-        if (!TeamNamesFitFile(TourFormat::NameUse::ReadBack))
-            return;
-        ComputeQuestionWeights();
-        ComputeTeamSums();
-        if (settings_.VisualSorted)
-            RankTeams(settings_.SortedOnPoints);
-        // Published before the autosave, whose failure does not undo the count.
-        PublishStandings(true);
-        AutoSaveTournament();
-        TableCovered(false);
+        const Outcome counted = Document().Count();
+        if (!counted.Done())
+            Application::ShowMessage(counted.Text, counted.Caption);
     });
 }
 
@@ -44,12 +31,4 @@ void TFrmMain::ComputeTeamSums() {
 
 void TFrmMain::RankTeams(bool sortedOnPoints) {
     Sheet().Rank(sortedOnPoints);
-}
-
-void TFrmMain::SortByColumn(quint8 col) {
-    Sheet().SortByColumn(col);
-}
-
-void TFrmMain::SwapTeamRows(quint8 a, quint8 b) {
-    Sheet().SwapRows(a, b);
 }
