@@ -2,8 +2,8 @@
 // and written. The XLSX goes through libxlsxwriter, which writes to a file of its own.
 #include "RatingTable.h"
 
-#include "CodePage.h"
 #include "CsvText.h"
+#include "IniScan.h"
 #include "TextFile.h"
 #include "TourToText.h"
 
@@ -17,13 +17,15 @@
 
 namespace {
 
-// The tournament file's own comparison of team names: Windows-1251 letters folded.
-QByteArray teamKey(const QString& name) {
-    QByteArray key = CodePage::Encode(name.trimmed());
-    const auto& fold = TourFormat::FoldTable();
-    for (char& c : key)
-        c = char(fold[quint8(c)]);
-    return key;
+// A character of a team name as TeamKey folds it: letter case as the tournament file folds it.
+char16_t teamFolded(char16_t c) {
+    return IniScan::Folded(c);
+}
+
+// ... and as MatchKey and the words of LikelyRows fold it: "ё" as "е" besides.
+char16_t matchFolded(char16_t c) {
+    c = teamFolded(c);
+    return c == u'ё' ? u'е' : c;
 }
 
 // A rating ID or a team number that is a whole number, so the sheet stores it as a number.
@@ -116,9 +118,9 @@ void appendCsvField(QByteArray& out, const RatingCell& cell) {
     }
 }
 
-// Word keys of a text for LikelyRows: each word (letters and digits, case folded, "ё" as "е")
-// whole, weight 2, and from three letters on its first three, weight 1. A single letter is no
-// word; a single digit is.
+// Word keys of a text for LikelyRows: each word (letters and digits, folded as MatchKey folds
+// them) whole, weight 2, and from three letters on its first three, weight 1. A single letter
+// is no word; a single digit is.
 constexpr quint64 kFnvBasis = 14695981039346656037ULL;
 constexpr quint64 kFnvPrime = 1099511628211ULL;
 constexpr quint64 kWholeWord = 0x9E3779B97F4A7C15ULL;
@@ -139,9 +141,7 @@ template <class Take> void forEachWordKey(QStringView s, Take&& take) {
             wordEnds();
             continue;
         }
-        char32_t u = QChar::toCaseFolded(char32_t(c.unicode()));
-        if (u == U'ё')
-            u = U'е';
+        const char16_t u = matchFolded(c.unicode());
         digits = digits && c.isDigit();
         h = (h ^ u) * kFnvPrime;
         if (++length == 3)
@@ -169,14 +169,17 @@ RatingTour ReadRatingTour(const QString& path) {
     return tour;
 }
 
+QString TeamKey(const QString& name) {
+    QString s = name.trimmed();
+    for (QChar& c : s)
+        c = teamFolded(c.unicode());
+    return s;
+}
+
 QString MatchKey(const QString& name) {
-    QString s = name.toCaseFolded();
-    for (QChar& c : s) {
-        if (c == u'ё')
-            c = u'е';
-        else if (isQuote(c.unicode()))
-            c = u'"';
-    }
+    QString s = name;
+    for (QChar& c : s)
+        c = isQuote(c.unicode()) ? u'"' : matchFolded(c.unicode());
     s = s.simplified();
     while (s.size() >= 2 && s.front() == u'"' && s.back() == u'"')
         s = s.sliced(1, s.size() - 2).trimmed();
@@ -189,11 +192,11 @@ RatingPlan PlanRating(std::vector<RatingTour> tours, RatingTemplate tmpl) {
     plan.Template = std::move(tmpl);
     const std::size_t tourCount = plan.Tours.size();
 
-    QHash<QByteArray, int> byKey;
+    QHash<QString, int> byKey;
     for (std::size_t t = 0; t < tourCount; ++t) {
         const std::vector<TourTeam>& teams = plan.Tours[t].Data.Teams;
         for (std::size_t i = 0; i < teams.size(); ++i) {
-            const QByteArray key = teamKey(teams[i].Name);
+            const QString key = TeamKey(teams[i].Name);
             auto it = byKey.find(key);
             if (it == byKey.end()) {
                 it = byKey.insert(key, int(plan.Teams.size()));

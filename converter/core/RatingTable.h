@@ -39,8 +39,11 @@ struct RatingPlan {
     std::vector<RatingTeam> Teams; // in the order the files first name them
 };
 
-// The name as template names are compared: letter case, "ё"/"е", runs of blanks and enclosing
-// quotes of any kind do not count.
+// A team's name as the tournament file compares names: letter case and end blanks do not count.
+// Teams of several tours are one team by it, and the operator's choices are kept by it.
+QString TeamKey(const QString& name);
+// The name as template names are compared: TeamKey, and besides "ё"/"е", runs of blanks and
+// enclosing quotes of any kind do not count.
 QString MatchKey(const QString& name);
 
 // Gathers the teams of the tours (one team per name as the tournament file compares names) and

@@ -63,10 +63,6 @@ QFileDialog* fileDialog(QWidget* parent, const char* name, QFileDialog::AcceptMo
     return d;
 }
 
-QString choiceKey(const QString& teamName) {
-    return teamName.trimmed().toCaseFolded();
-}
-
 QString rowText(const RatingRow& row) {
     QStringList parts;
     for (const QString& s : {row.Id, row.Name, row.City})
@@ -384,7 +380,7 @@ std::vector<bool> TFrmRating::ApplyChoices(RatingPlan& plan) const {
     // The chosen rows found by ID and name in one pass over the template.
     QSet<QString> ids;
     for (const RatingTeam& team : plan.Teams) {
-        const auto it = choices_.constFind(choiceKey(team.Name));
+        const auto it = choices_.constFind(TeamKey(team.Name));
         if (team.Match < 0 && it != choices_.constEnd() && !it->Id.isEmpty())
             ids.insert(it->Id);
     }
@@ -397,7 +393,7 @@ std::vector<bool> TFrmRating::ApplyChoices(RatingPlan& plan) const {
     }
     for (std::size_t t = 0; t < plan.Teams.size(); ++t) {
         RatingTeam& team = plan.Teams[t];
-        const auto it = choices_.constFind(choiceKey(team.Name));
+        const auto it = choices_.constFind(TeamKey(team.Name));
         if (it == choices_.constEnd() || team.Match >= 0 ||
             (it->Id.isEmpty() && it->Name.isEmpty()))
             continue;
@@ -416,7 +412,7 @@ void TFrmRating::Refresh() {
     std::vector<int> offered;
     for (int t = 0; t < int(plan_.Teams.size()); ++t) {
         const RatingTeam& team = plan_.Teams[std::size_t(t)];
-        if (team.Match < 0 || choices_.contains(choiceKey(team.Name)))
+        if (team.Match < 0 || choices_.contains(TeamKey(team.Name)))
             offered.push_back(t);
     }
     constexpr int kLikely = 8;
@@ -446,7 +442,7 @@ void TFrmRating::ShowMatch() {
             if (team.Rows[t] >= 0)
                 played << QString::number(t + 1);
         SGdMatch->setItem(r, 1, item(played.join(QStringLiteral(", "))));
-        const QString key = choiceKey(team.Name);
+        const QString key = TeamKey(team.Name);
         const bool chosen = choices_.contains(key);
         if (!rows.empty() && (team.Match < 0 || chosen)) {
             // The template did not match this team by itself: the user picks its row.

@@ -84,6 +84,8 @@ private slots:
     void hostileTemplates();
     void matching_data();
     void matching();
+    void teamKeys_data();
+    void teamKeys();
     void roundTrip_data();
     void roundTrip();
     void xlsxCellTypes();
@@ -300,6 +302,41 @@ void TestRatingTable::matching() {
                 : team.Ambiguous ? QStringLiteral("?")
                                  : QStringLiteral("-"));
     QCOMPARE(got, match);
+}
+
+void TestRatingTable::teamKeys_data() {
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("oneTeam");   // TeamKey: the same team in two tour files
+    QTest::addColumn<bool>("sameMatch"); // MatchKey: the same template name
+    // Word hashing folds as MatchKey does: a row named `b` is likely for a team named `a`.
+    QTest::addColumn<bool>("likely");
+    QTest::newRow("letter case") << QStringLiteral("Альфа") << QStringLiteral("АЛЬФА") << true
+                                 << true << true;
+    QTest::newRow("outer blanks") << QStringLiteral(" Альфа\t") << QStringLiteral("альфа") << true
+                                  << true << true;
+    QTest::newRow("ё") << QStringLiteral("Ёлка") << QStringLiteral("Елка") << false << true << true;
+    QTest::newRow("quote kinds") << QStringLiteral("«Сова»") << QStringLiteral("\"Сова\"") << false
+                                 << true << true;
+    QTest::newRow("inner blanks") << QStringLiteral("Сова  в ночи") << QStringLiteral("Сова в ночи")
+                                  << false << true << true;
+    QTest::newRow("other name") << QStringLiteral("Альфа") << QStringLiteral("Омега") << false
+                                << false << false;
+}
+
+void TestRatingTable::teamKeys() {
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, oneTeam);
+    QFETCH(bool, sameMatch);
+    QFETCH(bool, likely);
+    QCOMPARE(TeamKey(a) == TeamKey(b), oneTeam);
+    QCOMPARE(MatchKey(a) == MatchKey(b), sameMatch);
+    RatingPlan plan;
+    plan.Teams.push_back({a, {}, {}, -1, false});
+    plan.Template.Rows.push_back({QStringLiteral("1"), b, {}});
+    QCOMPARE(LikelyRows(plan, {0}, 1),
+             std::vector<std::vector<int>>{likely ? std::vector<int>{0} : std::vector<int>{}});
 }
 
 std::vector<RatingTour> TestRatingTable::EveningTours() const {
