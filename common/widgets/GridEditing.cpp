@@ -40,77 +40,6 @@ QString TabSeparated(const std::vector<std::vector<QString>>& cells) {
 
 namespace {
 
-// Editors of one cell hold one line: a block of cells is pasted into the grid, never into a name.
-class CellTextValidator : public QValidator {
-public:
-    using QValidator::QValidator;
-    State validate(QString& input, int& /*pos*/) const override {
-        if (input.contains(u'\t') || input.contains(u'\n') || input.contains(u'\r'))
-            return Invalid;
-        return CodePage::CanHold(input) ? Acceptable : Invalid;
-    }
-};
-
-// The first character the code page cannot hold, whole even where it takes two UTF-16 units.
-QString FirstForeign(QStringView text) {
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const qsizetype n =
-            text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate() ? 2
-                                                                                             : 1;
-        if (!CodePage::CanHold(text.mid(i, n)))
-            return text.mid(i, n).toString();
-        i += n - 1;
-    }
-    return {};
-}
-
-bool IsLineBreak(QChar c) {
-    return c == u'\n' || c == u'\r';
-}
-
-// The text without one final line break, which ends the last row rather than adding one.
-QStringView WithoutFinalBreak(QStringView text) {
-    if (text.endsWith(u'\n'))
-        text.chop(1);
-    if (text.endsWith(u'\r'))
-        text.chop(1);
-    return text;
-}
-
-// True when the text is more than one value: it holds a tab or a line break within it.
-bool IsBlock(QStringView text) {
-    for (const QChar c : WithoutFinalBreak(text))
-        if (c == u'\t' || IsLineBreak(c))
-            return true;
-    return false;
-}
-
-// Lines from `at` to the end of `text` (which has no final break), CR LF counting as one break.
-int LinesFrom(QStringView text, qsizetype at) {
-    qint64 lines = 1;
-    const QChar* p = text.data() + at;
-    const QChar* const end = text.data() + text.size();
-    for (; p < end; ++p) {
-        if (*p == u'\r') {
-            ++lines;
-            if (p + 1 < end && p[1] == u'\n')
-                ++p;
-        } else if (*p == u'\n') {
-            ++lines;
-        }
-    }
-    return static_cast<int>(std::min<qint64>(lines, INT_MAX));
-}
-
-QString ForeignInPaste(qsizetype line, const QString& ch) {
-    return QStringLiteral("В строке %1 вставляемого текста есть знак «%2», которого "
-                          "нет в кодировке Windows-1251. Таблица не изменена.")
-        .arg(line)
-        .arg(ch);
-}
-
-const QString PasteRefused = QStringLiteral("Вставка не произведена");
-
 const char* const WatchedEditor = "gridEditingWatched";
 
 } // namespace
@@ -299,40 +228,37 @@ void GridEditing::CopySelection() {
     QGuiApplication::clipboard()->setText(TabSeparated(rows));
 }
 
-// What a paste left out, said once it is done, so that nothing is lost without a word.
-void GridEditing::ShowLeftOut(int lines, int columns, int cut) {
-    if (lines == 0 && columns == 0 && cut == 0)
-        return;
-    QStringList parts;
-    if (lines > 0)
-        parts << QStringLiteral("не поместились строки вставленного текста: %1").arg(lines);
-    if (columns > 0)
-        parts << QStringLiteral("не поместились столбцы вставленного текста: %1").arg(columns);
-    if (cut > 0)
-        parts << QStringLiteral("обрезаны до %1 знаков клетки: %2").arg(MaxCellLength).arg(cut);
-    Application::ShowMessage(QStringLiteral("Вставлено не всё: ") +
-                                 parts.join(QStringLiteral("; ")) + u'.',
-                             QStringLiteral("Вставка произведена не полностью"));
+CellEdits::Grid GridEditing::PlanningGrid() const {
+    return {cells_->ColCount(), cells_->RowCount(), MaxCellLength,
+            [this](int col, int row) { return Writable(col, row); },
+            [this](int col, int row) { return cells_->Cell(col, row); }};
+}
+
+std::vector<CellEdits::Area> GridEditing::SelectedAreas() const {
+    std::vector<CellEdits::Area> areas;
+    for (const QItemSelectionRange& range : grid_->selectionModel()->selection())
+        areas.push_back({range.left(), range.top(), range.right(), range.bottom()});
+    return areas;
+}
+
+// Records what was planned as one step and shows the block it was laid into; then one note
+// says what was refused, left out or cut.
+bool GridEditing::CarryOut(CellEdits::Plan plan) {
+    const CellEdits::Note note = CellEdits::NoteOn(plan);
+    if (!plan.Refused()) {
+        Record(std::move(plan.changes));
+        if (plan.right >= 0)
+            grid_->selectionModel()->select(QItemSelection(cells_->index(plan.top, plan.left),
+                                                           cells_->index(plan.bottom, plan.right)),
+                                            QItemSelectionModel::ClearAndSelect);
+    }
+    if (!note.IsEmpty())
+        Application::ShowMessage(note.text, note.caption);
+    return !plan.Refused();
 }
 
 bool GridEditing::Fill(const QString& value) {
-    const QStringView v = QStringView(value).left(MaxCellLength);
-    if (!CodePage::CanHold(v)) {
-        Application::ShowMessage(ForeignInPaste(1, FirstForeign(v)), PasteRefused);
-        return false;
-    }
-    std::vector<Change> changes;
-    for (const QItemSelectionRange& range : grid_->selectionModel()->selection())
-        for (int row = range.top(); row <= range.bottom(); ++row)
-            for (int col = range.left(); col <= range.right(); ++col)
-                if (Writable(col, row) && cells_->Cell(col, row) != v)
-                    changes.push_back({col, row, cells_->Cell(col, row), v.toString()});
-    std::sort(changes.begin(), changes.end(), [](const Change& a, const Change& b) {
-        return std::pair(a.row, a.col) < std::pair(b.row, b.col);
-    });
-    Record(std::move(changes));
-    ShowLeftOut(0, 0, value.size() > MaxCellLength ? 1 : 0);
-    return true;
+    return CarryOut(CellEdits::FillPlan(value, SelectedAreas(), PlanningGrid()));
 }
 
 bool GridEditing::SeveralSelected() const {
@@ -341,92 +267,13 @@ bool GridEditing::SeveralSelected() const {
                                                               selection.first().height() > 1));
 }
 
-// One pass over the text: only the values that land in the table are copied out of it, so a
-// paste of any size and shape takes the time of reading it once.
 bool GridEditing::Paste(const QString& text) {
     CommitOpenEditor(grid_);
-    const QStringView t = WithoutFinalBreak(text);
-    if (t.isEmpty())
-        return true;
-    // One value onto a selection goes into every cell of it, as spreadsheets do.
-    if (!IsBlock(t) && SeveralSelected())
-        return Fill(t.toString());
     QModelIndex start = grid_->currentIndex();
     if (!start.isValid())
         start = cells_->index(1, 1);
-    const int lastRow = cells_->RowCount() - 1;
-    const QChar* const data = t.data();
-    const qsizetype size = t.size();
-
-    std::vector<Change> changes;
-    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
-    int linesLeftOut = 0, cut = 0;
-    qint64 widest = 0; // fields in the longest line placed
-    qsizetype pos = 0;
-    for (int i = 0;; ++i) {
-        const int row = start.row() + i;
-        if (row > lastRow) {
-            linesLeftOut = LinesFrom(t, pos);
-            break;
-        }
-        qint64 j = 0;
-        for (;; ++j) {
-            if (start.column() + j >= cells_->ColCount()) {
-                // Past the table's last column the line's fields are only counted.
-                while (pos < size && !IsLineBreak(data[pos]))
-                    j += data[pos++] == u'\t';
-                break;
-            }
-            qsizetype end = pos;
-            while (end < size && data[end] != u'\t' && !IsLineBreak(data[end]))
-                ++end;
-            const qint64 col = start.column() + j;
-            if (col <= INT_MAX && Writable(static_cast<int>(col), row)) {
-                const int c = static_cast<int>(col);
-                QStringView field = t.sliced(pos, end - pos);
-                if (field.size() > MaxCellLength) {
-                    field = field.first(MaxCellLength);
-                    ++cut;
-                }
-                // As the editors do: what the file could not hold is not taken in.
-                if (!CodePage::CanHold(field)) {
-                    Application::ShowMessage(ForeignInPaste(i + 1, FirstForeign(field)),
-                                             PasteRefused);
-                    return false;
-                }
-                left = std::min(left, c);
-                top = std::min(top, row);
-                right = std::max(right, c);
-                bottom = std::max(bottom, row);
-                if (cells_->Cell(c, row) != field)
-                    changes.push_back({c, row, cells_->Cell(c, row), field.toString()});
-            }
-            pos = end;
-            if (pos < size && data[pos] == u'\t') {
-                ++pos;
-                continue;
-            }
-            break;
-        }
-        widest = std::max(widest, j + 1);
-        if (pos >= size)
-            break;
-        pos += data[pos] == u'\r' && pos + 1 < size && data[pos + 1] == u'\n' ? 2 : 1;
-    }
-    // Columns of the text that found no column to take them (past the table, or its sums).
-    qint64 placed = 0;
-    for (int col = start.column(); col < cells_->ColCount() && col - start.column() < widest; ++col)
-        if (col >= 1 && kept_(col))
-            ++placed;
-    const int columnsLeftOut = static_cast<int>(std::min<qint64>(widest - placed, INT_MAX));
-
-    Record(std::move(changes));
-    if (right >= 0)
-        grid_->selectionModel()->select(
-            QItemSelection(cells_->index(top, left), cells_->index(bottom, right)),
-            QItemSelectionModel::ClearAndSelect);
-    ShowLeftOut(linesLeftOut, columnsLeftOut, cut);
-    return true;
+    return CarryOut(
+        CellEdits::PastePlan(text, start.column(), start.row(), SelectedAreas(), PlanningGrid()));
 }
 
 void GridEditing::MoveDown() {
@@ -465,7 +312,6 @@ void GridEditing::WatchEditor(QObject* child) {
     if (!editor || editor->property(WatchedEditor).toBool())
         return;
     editor->setProperty(WatchedEditor, true);
-    editor->setValidator(new CellTextValidator(editor));
     editor->installEventFilter(this);
 }
 
@@ -519,10 +365,10 @@ bool GridEditing::Navigate(QKeyEvent* key) {
     return true;
 }
 
-void GridEditing::NoteOverEditor(const QString& text, const QString& caption) {
+void GridEditing::NoteOverEditor(const CellEdits::Note& note) {
     const bool was = keepEditor_;
     keepEditor_ = true;
-    Application::ShowMessage(text, caption);
+    Application::ShowMessage(note.text, note.caption);
     keepEditor_ = was;
 }
 
@@ -532,10 +378,7 @@ bool GridEditing::RefusedCharacter(QKeyEvent* key) {
     const QString text = key->text();
     if (text.isEmpty() || !text[0].isPrint() || CodePage::CanHold(text))
         return false;
-    NoteOverEditor(QStringLiteral("Знака «%1» нет в кодировке Windows-1251: в таблицу его не "
-                                  "записать.")
-                       .arg(FirstForeign(text)),
-                   QStringLiteral("Знак не принят"));
+    NoteOverEditor(CellEdits::ForeignTypedNote(text));
     return true;
 }
 
@@ -600,27 +443,24 @@ bool GridEditing::EditorKey(QLineEdit* editor, QKeyEvent* key) {
     }
     if (key->matches(QKeySequence::Paste)) {
         const QString text = QGuiApplication::clipboard()->text();
-        if (IsBlock(text)) {
+        if (CellEdits::IsBlock(text)) {
             Paste(text); // commits what was typed first, as its own step
             return true;
         }
-        const QStringView line = WithoutFinalBreak(text);
+        const QStringView line = CellEdits::WithoutFinalBreak(text);
         const qsizetype room = std::max<qsizetype>(
             editor->maxLength() - editor->text().size() + editor->selectedText().size(), 0);
         const bool cut = line.size() > room;
         // Only what goes in is looked at: the rest of a long line is left out anyway.
         const QStringView kept = line.left(room);
-        const QString foreign = FirstForeign(kept);
+        const QString foreign = CellEdits::FirstForeign(kept);
         if (!foreign.isEmpty()) {
-            NoteOverEditor(ForeignInPaste(1, foreign), PasteRefused);
+            NoteOverEditor(CellEdits::RefusedNote(1, foreign));
             return true;
         }
         editor->insert(kept.toString());
-        if (cut) {
-            keepEditor_ = true;
-            ShowLeftOut(0, 0, 1);
-            keepEditor_ = false;
-        }
+        if (cut)
+            NoteOverEditor(CellEdits::LeftOutNote(0, 0, 1, MaxCellLength));
         return true;
     }
     if (RefusedCharacter(key))

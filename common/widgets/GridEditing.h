@@ -2,6 +2,7 @@
 // Delete clears, undo and redo, copy and paste.
 #pragma once
 
+#include "CellEdits.h"
 #include "IniScan.h"
 
 #include <QObject>
@@ -59,12 +60,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct Change {
-        int col;
-        int row;
-        QString before;
-        QString after;
-    };
+    using Change = CellChange;
     class Step;
 
     bool Navigate(QKeyEvent* key);
@@ -72,8 +68,10 @@ private:
     bool EditorKey(QLineEdit* editor, QKeyEvent* key);
     bool RefusedCharacter(QKeyEvent* key);
     bool SeveralSelected() const;
-    void ShowLeftOut(int lines, int columns, int cut);
-    void NoteOverEditor(const QString& text, const QString& caption);
+    CellEdits::Grid PlanningGrid() const;
+    std::vector<CellEdits::Area> SelectedAreas() const;
+    bool CarryOut(CellEdits::Plan plan);
+    void NoteOverEditor(const CellEdits::Note& note);
     void WatchEditor(QObject* child);
     void Record(std::vector<Change> changes);
     void Apply(const std::vector<Change>& changes, bool forward);

@@ -43,9 +43,9 @@ QFont FitFixedFont(QFont font, const QString& text, int room) {
     return font;
 }
 
-// Editors that take only what the code page can hold. Of the cells, the grid has only the
-// current one and the one under the mouse drawn by the delegate, for the style's focus frame
-// and hover look; fixed cells never come here.
+// Editors that take one line the code page can hold; no other validator is set on them. Of the
+// cells, the grid has only the current one and the one under the mouse drawn by the delegate,
+// for the style's focus frame and hover look; fixed cells never come here.
 class GridDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
@@ -54,7 +54,7 @@ public:
                           const QModelIndex& index) const override {
         QWidget* editor = QStyledItemDelegate::createEditor(parent, option, index);
         if (auto* edit = qobject_cast<QLineEdit*>(editor)) {
-            edit->setValidator(new CodePageValidator(edit));
+            edit->setValidator(new CellTextValidator(edit));
             edit->setMaxLength(GridEditing::MaxCellLength);
         }
         return editor;
