@@ -1,20 +1,20 @@
 // The viewer's table at a given size, filled as a scored game would have it, for the benches
-// that time the window.
+// that time the document or the window.
 #pragma once
 
-#include "MainWindow.h"
 #include "StringGridModel.h"
+#include "Tournament.h"
 
 #include <QString>
 
 namespace Bench {
 
-// Lays the table out for the counts and fills it as a scored game would have it.
-inline void FillTable(TFrmMain& window, int teams, int questions) {
-    window.Kernel().TeamCount = static_cast<quint8>(teams);
-    window.Kernel().QuestionCount = static_cast<quint8>(questions);
-    window.SetUpTable();
-    StringGridModel& cells = window.Cells();
+// Lays the document out for the counts and fills it as a scored game would have it.
+inline void FillTable(Tournament& doc, int teams, int questions) {
+    doc.Kernel().TeamCount = static_cast<quint8>(teams);
+    doc.Kernel().QuestionCount = static_cast<quint8>(questions);
+    doc.LayOut();
+    StringGridModel& cells = doc.Cells();
     cells.BeginUpdate();
     for (int r = 1; r <= teams; ++r) {
         cells.SetCell(1, r, QString::number(r));
@@ -25,9 +25,9 @@ inline void FillTable(TFrmMain& window, int teams, int questions) {
                 cells.SetCell(q + 3, r, QStringLiteral("+"));
                 ++answered;
             }
-        cells.SetCell(window.Kernel().InTourCol, r, QString::number(answered));
-        cells.SetCell(window.Kernel().TotalCol, r, QString::number(answered + 12));
-        cells.SetCell(window.Kernel().RatingCol, r, QString::number(answered * 37));
+        cells.SetCell(doc.Kernel().InTourCol, r, QString::number(answered));
+        cells.SetCell(doc.Kernel().TotalCol, r, QString::number(answered + 12));
+        cells.SetCell(doc.Kernel().RatingCol, r, QString::number(answered * 37));
     }
     cells.EndUpdate();
 }

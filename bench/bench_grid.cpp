@@ -67,7 +67,7 @@ int main(int argc, char* argv[]) {
 
     const QStringList args = QApplication::arguments();
     if (args.size() >= 5 && args.at(1) == QLatin1String("--picture")) {
-        Bench::FillTable(window, args.at(3).toInt(), args.at(4).toInt());
+        Bench::FillTable(window.Document(), args.at(3).toInt(), args.at(4).toInt());
         TStringGrid* grid = window.SGd;
         grid->setFocus();
         QAbstractItemModel* m = grid->model();
@@ -86,7 +86,7 @@ int main(int argc, char* argv[]) {
 
     constexpr int teams = 255;
     constexpr int questions = 250;
-    Bench::FillTable(window, teams, questions);
+    Bench::FillTable(window.Document(), teams, questions);
     QApplication::processEvents();
     std::printf("table: %d teams, %d questions, grid %dx%d px, %d runs each\n", teams, questions,
                 window.SGd->width(), window.SGd->height(), kRuns);

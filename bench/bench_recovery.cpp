@@ -1,13 +1,13 @@
 // The recovery file at 255 teams and 250 questions: the main thread's time per write (taking
 // the cells; the bytes are made and written on the writer's thread), the writer's time, and how
-// many writes a burst of typing makes. Run on demand: QT_QPA_PLATFORM=offscreen ./bench_recovery
+// many writes a burst of typing makes. The document alone, as no window takes part:
+// ./bench_recovery
 #include "GameTable.h"
-#include "MainWindow.h"
 #include "StringGridModel.h"
-#include "TournamentFile.h"
+#include "Tournament.h"
 #include "WorstOrder.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
@@ -17,16 +17,15 @@
 #include <vector>
 
 int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    TFrmMain window;
-    FrmMain = &window;
-    Bench::FillTable(window, 255, 250);
+    QCoreApplication app(argc, argv);
+    Tournament doc;
+    Bench::FillTable(doc, 255, 250);
 
     constexpr int runs = 25;
     std::vector<double> gui;
     for (int i = 0; i < runs; ++i) {
         const double start = Bench::ThreadMs();
-        window.WriteRecoveryFile(); // what the timer's tick runs on the main thread
+        doc.WriteRecovery(); // what the timer's tick runs on the main thread
         gui.push_back(Bench::ThreadMs() - start);
     }
     std::sort(gui.begin(), gui.end());
@@ -37,7 +36,7 @@ int main(int argc, char* argv[]) {
     std::vector<double> bytes;
     QByteArray out;
     for (int i = 0; i < runs; ++i) {
-        const TourData tour = TournamentData(window);
+        const TourData tour = doc.ToTourData();
         QElapsedTimer t;
         t.start();
         out = TourFormat::Write(tour);
@@ -49,7 +48,7 @@ int main(int argc, char* argv[]) {
 
     // A burst: a key every 30 ms for 5 s; the writes the timer makes in that time.
     int writes = 0;
-    QObject::connect(window.TRecovery, &QTimer::timeout, [&writes] { ++writes; });
+    QObject::connect(doc.RecoveryTimer(), &QTimer::timeout, [&writes] { ++writes; });
     QElapsedTimer burst;
     burst.start();
     int key = 0;
@@ -58,18 +57,19 @@ int main(int argc, char* argv[]) {
     QObject::connect(&typing, &QTimer::timeout, [&] {
         const int r = 1 + key % 255;
         const int c = 3 + key % 250;
-        window.Cells().setData(window.Cells().index(r, c),
-                               key % 2 ? QString() : QStringLiteral("+"), Qt::EditRole);
+        doc.Cells().setData(doc.Cells().index(r, c), key % 2 ? QString() : QStringLiteral("+"),
+                            Qt::EditRole);
         ++key;
         if (burst.elapsed() >= 5000) {
             typing.stop();
-            QTimer::singleShot(window.TRecovery->interval() + 200, &app, &QCoreApplication::quit);
+            QTimer::singleShot(doc.RecoveryTimer()->interval() + 200, &app,
+                               &QCoreApplication::quit);
         }
     });
     typing.start();
-    QApplication::exec();
+    QCoreApplication::exec();
     std::printf("burst of %d keys in %lld ms: %d recovery writes (interval %d ms)\n", key,
-                static_cast<long long>(burst.elapsed()), writes, window.TRecovery->interval());
-    QFile::remove(TFrmMain::RecoveryPath());
+                static_cast<long long>(burst.elapsed()), writes, doc.RecoveryTimer()->interval());
+    QFile::remove(Tournament::RecoveryPath());
     return 0;
 }

@@ -1,15 +1,14 @@
 // Times the viewer's file commands on a tournament of 255 teams and 250 questions, every team in
 // the worst starting order: Load, the compute command with its autosave, and Save, against
 // reading the same file and decoding it to text; then the same for fewer teams, to show that
-// the cost grows with the file. Run on demand: QT_QPA_PLATFORM=offscreen ./bench_tournament
+// the cost grows with the file. The document alone, as no window takes part: ./bench_tournament
 #include "CodePage.h"
-#include "MainWindow.h"
 #include "TextFile.h"
 #include "TourFormat.h"
-#include "TournamentFile.h"
+#include "Tournament.h"
 #include "WorstOrder.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTemporaryDir>
 #include <cstdio>
 
@@ -19,24 +18,34 @@ namespace {
 
 constexpr int kQuestions = 250;
 
+// A cut-off file is never asked about here: the benchmark's files are whole.
+struct NoQuestions : TournamentQuestions {
+    bool ReadIncompleteFile(const QString&) override { return true; }
+};
+
+bool load(Tournament& doc, const QString& path) {
+    NoQuestions ask;
+    return doc.Load(path, ask).Done();
+}
+
 struct Sizes {
     Figures reference, load, saveCpu, save, write;
 };
 
 // Load and Save of one tournament, each beside its reference, in this process.
-Sizes measureFile(TFrmMain& window, const QString& tourPath, const QString& savePath) {
+Sizes measureFile(Tournament& doc, const QString& tourPath, const QString& savePath) {
     Sizes s;
     s.reference = Measure([&] {
         if (CodePage::Decode(TextFile::ReadAll(tourPath)).isEmpty())
             std::abort();
     });
     s.load = Measure([&] {
-        if (!window.LoadTournamentFile(tourPath))
+        if (!load(doc, tourPath))
             std::abort();
     });
-    s.saveCpu = Measure([&] { (void)TournamentFileBytes(window); });
-    s.save = Measure([&] { window.WriteTournamentFile(savePath); });
-    const QByteArray bytes = TournamentFileBytes(window);
+    s.saveCpu = Measure([&] { (void)doc.FileBytes(); });
+    s.save = Measure([&] { doc.Write(savePath); });
+    const QByteArray bytes = doc.FileBytes();
     s.write = Measure([&] { TextFile::Replace(savePath, bytes); });
     return s;
 }
@@ -44,9 +53,7 @@ Sizes measureFile(TFrmMain& window, const QString& tourPath, const QString& save
 } // namespace
 
 int main(int argc, char* argv[]) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString tourPath = dir.filePath(QStringLiteral("bench.tour"));
     const QString savePath = dir.filePath(QStringLiteral("saved.tour"));
@@ -55,27 +62,25 @@ int main(int argc, char* argv[]) {
     std::printf("file: 255 teams, %d questions, worst order, %lld bytes; best of %d runs\n",
                 kQuestions, static_cast<long long>(bytes.size()), Runs);
 
-    TFrmMain window;
-    FrmMain = &window;
+    Tournament doc;
     const long rssBefore = ResidentKb();
-    window.LoadTournamentFile(tourPath);
-    window.Image1Click();
+    load(doc, tourPath);
+    (void)doc.Count();
     const long rssAfter = ResidentKb();
 
-    const Sizes big = measureFile(window, tourPath, savePath);
+    const Sizes big = measureFile(doc, tourPath, savePath);
     Print("reference: read the file, decode it to text", big.reference);
-    Print("Load (LoadTournamentFile)", big.load);
+    Print("Load (Tournament::Load)", big.load);
     TourData parsed;
-    Print("  of it, TourFormat::Read (no window)", Measure([&] {
+    Print("  of it, TourFormat::Read", Measure([&] {
               TourFormat::Read(TextFile::ReadAll(tourPath), TourFormat::ReadPart::Whole, parsed);
           }));
-    Print("compute (Image1Click, with its durable autosave)",
-          Measure([&] { window.LoadTournamentFile(tourPath); }, [&] { window.Image1Click(); }));
+    Print("compute (Tournament::Count, with its durable autosave)",
+          Measure([&] { load(doc, tourPath); }, [&] { (void)doc.Count(); }));
     Print("Save, CPU part (table to bytes)", big.saveCpu);
-    Print("Save (WriteTournamentFile, durable)", big.save);
+    Print("Save (Tournament::Write, durable)", big.save);
     Print("  one durable write of the same bytes (one fsync)", big.write);
-    Print("  of it, TourFormat::Write (no window)",
-          Measure([&] { (void)TourFormat::Write(parsed); }));
+    Print("  of it, TourFormat::Write", Measure([&] { (void)TourFormat::Write(parsed); }));
     // Names equal but for letter case, and a team named like a fixed section, share sections:
     // the writer takes no other way for them.
     TourData shared = WorstOrderTour(255, kQuestions);
@@ -84,7 +89,7 @@ int main(int argc, char* argv[]) {
         shared.Teams[i].Name = shared.Teams[i - 1].Name.toUpper();
     Print("  TourFormat::Write, names sharing sections",
           Measure([&] { (void)TourFormat::Write(shared); }));
-    std::printf("Load / reference (best): %.1f (target: 8 or less); Load best %.3f ms (target: "
+    std::printf("Load / reference (best): %.1f (target: 3 or less); Load best %.3f ms (target: "
                 "2 or less)\n",
                 big.load.best / big.reference.best, big.load.best);
     std::printf("Save CPU part best %.3f ms (target: 1 or less), plus one fsync\n",
@@ -101,11 +106,10 @@ int main(int argc, char* argv[]) {
         const QString path = dir.filePath(QStringLiteral("grow%1.tour").arg(teams));
         const QByteArray b = TourFormat::Write(WorstOrderTour(teams, kQuestions));
         TextFile::Replace(path, b);
-        const Sizes s = measureFile(window, path, savePath);
+        const Sizes s = measureFile(doc, path, savePath);
         std::printf("  %5d %9lld %10.3f %8.3f %9.3f %9.3f %8.4f\n", teams,
                     static_cast<long long>(b.size()), s.reference.best, s.load.best, s.saveCpu.best,
                     s.save.best, s.load.best / (double(b.size()) / 1024));
     }
-    FrmMain = nullptr;
     return 0;
 }
