@@ -5,6 +5,7 @@
 // Run on demand: QT_QPA_PLATFORM=offscreen ./bench_scoring
 #include "MainWindow.h"
 #include "TextFile.h"
+#include "Tournament.h"
 #include "WorstOrder.h"
 
 #include <QApplication>
@@ -91,8 +92,11 @@ int main(int argc, char* argv[]) {
     const Figures sums = measure(weighed, [&] { window.ComputeTeamSums(); });
     const Figures rank =
         measure(summed, [&] { window.RankTeams(window.Settings().SortedOnPoints); });
-    std::printf("255 teams, CPU by step: weights %.3f ms, sums %.3f ms, ranking %.3f ms\n",
-                weights.cpu, sums.cpu, rank.cpu);
+    // The count is one step of the history, which keeps the table as it was before it.
+    const Figures step = measure(summed, [&] { window.Document().Recorded([] {}); });
+    std::printf("255 teams, CPU by step: weights %.3f ms, sums %.3f ms, ranking %.3f ms, "
+                "history step %.3f ms\n",
+                weights.cpu, sums.cpu, rank.cpu, step.cpu);
     std::printf("resident: %ld KB before the window, %ld KB after Load and compute of 255 teams "
                 "(+%ld KB)\n",
                 before, Bench::ResidentKb(), Bench::ResidentKb() - before);

@@ -43,6 +43,17 @@ void StringGridModel::SetRowCount(int rows) {
         endRemoveRows();
 }
 
+void StringGridModel::Put(const Contents& contents) {
+    BeginUpdate();
+    SetColCount(contents.Cols);
+    SetRowCount(static_cast<int>(contents.Rows.size()));
+    RewriteRows(0, rows_ - 1, [&](int r, std::vector<QString>& row) {
+        row = contents.Rows[static_cast<std::size_t>(r)];
+    });
+    SetHeaderToolTips(contents.Tips);
+    EndUpdate();
+}
+
 const QString& StringGridModel::Empty() {
     static const QString empty;
     return empty;

@@ -58,6 +58,21 @@ public:
     // whether what it derived from the cells still holds.
     quint64 Revision() const { return revision_; }
 
+    // Every cell and the header tooltips, as a history step keeps them to put the whole table
+    // back: the texts are shared, not copied.
+    struct Contents {
+        int Cols = 0;
+        std::vector<std::vector<QString>> Rows;
+        std::vector<QString> Tips;
+    };
+    Contents Take() const { return {cols_, cells_, headerTips_}; }
+    // The whole table replaced, in one update.
+    void Put(const Contents& contents);
+    // Whole-table changes made while this is on are steps of the owner's history: views keep
+    // the history they share with it.
+    void SetRecording(bool on) { recording_ = on; }
+    bool Recording() const { return recording_; }
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -91,4 +106,5 @@ private:
     quint64 revision_ = 0;
     int updating_ = 0;
     bool dirty_ = false;
+    bool recording_ = false;
 };

@@ -45,15 +45,15 @@ const char* const WatchedEditor = "gridEditingWatched";
 } // namespace
 
 // One undo step: the cells it changed, with their texts before and after.
-class GridEditing::Step : public QUndoCommand {
+class GridEditing::Step : public HistoryStep {
 public:
     Step(GridEditing* owner, std::vector<Change> changes, bool applied = false)
         : owner_(owner), changes_(std::move(changes)), applied_(applied) {
         for (const Change& c : changes_)
             bytes_ += qint64(sizeof(Change)) + 2 * (c.before.size() + c.after.size());
     }
-    qint64 Bytes() const { return bytes_; }
-    const std::vector<Change>& Changes() const { return changes_; }
+    qint64 Bytes() const override { return bytes_; }
+    HistoryStep* Again() const override { return new Step(owner_, changes_, true); }
     void redo() override {
         if (!applied_)
             owner_->Apply(changes_, true);
@@ -95,9 +95,9 @@ private:
     bool applied_;
 };
 
-GridEditing::GridEditing(TStringGrid* grid, std::function<bool(int col)> kept)
+GridEditing::GridEditing(TStringGrid* grid, std::function<bool(int col)> kept, QUndoStack* history)
     : QObject(grid), grid_(grid), viewport_(grid->viewport()), cells_(grid->Cells()),
-      kept_(std::move(kept)), history_(new QUndoStack(this)) {
+      kept_(std::move(kept)), history_(history ? history : new QUndoStack(this)) {
     grid_->installEventFilter(this);
     viewport_->installEventFilter(this);
     connect(cells_, &StringGridModel::CellEdited, this,
@@ -105,8 +105,9 @@ GridEditing::GridEditing(TStringGrid* grid, std::function<bool(int col)> kept)
                 if (!applying_)
                     Record({{col, row, before, after}});
             });
-    // Whatever the program itself does to the table (layout, loading, computing) cannot be
-    // undone, and the cells the history names may no longer hold the same team.
+    // What the program itself does to the table outside its history (the layout at start, a
+    // test's direct change) cannot be undone, and the cells the history names may no longer
+    // hold the same team. The document's own whole-table steps are recorded, and keep it.
     connect(cells_, &StringGridModel::TableRewritten, this, [this] {
         Forget();
         EnsureCurrentCell();
@@ -126,7 +127,7 @@ GridEditing::GridEditing(TStringGrid* grid, std::function<bool(int col)> kept)
 }
 
 void GridEditing::Forget() {
-    if (!applying_)
+    if (!applying_ && !cells_->Recording())
         history_->clear();
 }
 
@@ -146,25 +147,7 @@ bool GridEditing::Writable(int col, int row) const {
 void GridEditing::Record(std::vector<Change> changes) {
     if (changes.empty())
         return;
-    history_->push(new Step(this, std::move(changes)));
-    // Every step in the history is done (a push drops the undone ones). Past a bound the
-    // oldest go: QUndoStack cannot drop them alone, so the rest are laid in again as they are.
-    qint64 bytes = 0;
-    int keep = 0;
-    for (int i = history_->count() - 1; i >= 0; --i) {
-        bytes += static_cast<const Step*>(history_->command(i))->Bytes();
-        if (keep > 0 && (bytes > MaxHistoryBytes || keep >= MaxSteps))
-            break;
-        ++keep;
-    }
-    if (keep == history_->count())
-        return;
-    std::vector<std::vector<Change>> kept;
-    for (int i = history_->count() - keep; i < history_->count(); ++i)
-        kept.push_back(static_cast<const Step*>(history_->command(i))->Changes());
-    history_->clear();
-    for (auto& step : kept)
-        history_->push(new Step(this, std::move(step), true));
+    History::Push(*history_, new Step(this, std::move(changes)));
 }
 
 void GridEditing::Apply(const std::vector<Change>& changes, bool forward) {

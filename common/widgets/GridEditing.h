@@ -3,6 +3,7 @@
 #pragma once
 
 #include "CellEdits.h"
+#include "HistoryStep.h"
 #include "IniScan.h"
 
 #include <QObject>
@@ -29,7 +30,10 @@ QString TabSeparated(const std::vector<std::vector<QString>>& cells);
 class GridEditing : public QObject {
     Q_OBJECT
 public:
-    GridEditing(TStringGrid* grid, std::function<bool(int col)> kept);
+    // `history`: where the steps go, kept by the owner of the cells (the document); without
+    // one, the grid keeps a history of its own.
+    GridEditing(TStringGrid* grid, std::function<bool(int col)> kept,
+                QUndoStack* history = nullptr);
 
     QUndoStack* History() const { return history_; }
 
@@ -51,8 +55,8 @@ public:
     // A cell holds what a tournament file can store.
     static constexpr int MaxCellLength = IniScan::MaxValueLength;
     // The history keeps the latest steps, as many as fit both bounds.
-    static constexpr int MaxSteps = 100;
-    static constexpr qint64 MaxHistoryBytes = 64 << 20;
+    static constexpr int MaxSteps = History::MaxSteps;
+    static constexpr qint64 MaxHistoryBytes = History::MaxBytes;
     // Moves the current cell to the next team row, same column.
     void MoveDown();
 

@@ -77,8 +77,8 @@ private slots:
     void pasteLineBreaks_data();
     void pasteLineBreaks();
     void pasteRefusesWhatTheCodePageCannotHold();
-    void historyStartsAnew_data();
-    void historyStartsAnew();
+    void historyHoldsWholeTableSteps_data();
+    void historyHoldsWholeTableSteps();
     void shortcuts();
     void f9MatchesAClickOnThePicture();
     void currentCellFollowsItsTeam_data();
@@ -261,7 +261,7 @@ void TestKeys::pasteRefusesWhatTheCodePageCannotHold() {
                                              "его не записать."))));
 }
 
-void TestKeys::historyStartsAnew_data() {
+void TestKeys::historyHoldsWholeTableSteps_data() {
     QTest::addColumn<QString>("command");
     QTest::newRow("compute") << "compute";
     QTest::newRow("load") << "load";
@@ -270,7 +270,9 @@ void TestKeys::historyStartsAnew_data() {
     QTest::newRow("compute refused keeps it") << "refused";
 }
 
-void TestKeys::historyStartsAnew() {
+// The program's own whole-table changes are steps of the history like typing: one Ctrl+Z takes
+// back a count, a Load, a Continue or new settings, and the next one what was typed before it.
+void TestKeys::historyHoldsWholeTableSteps() {
     QFETCH(QString, command);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("t.tour"));
@@ -281,6 +283,9 @@ void TestKeys::historyStartsAnew() {
     TypeKeys("+<Enter>");
     if (command == QLatin1String("refused"))
         SetCell(2, 3, QString());
+    // The team rows alone: where the current cell goes after a step is the view's own.
+    const auto Rows = [] { return Table().section(QStringLiteral(" @"), 0, 0); };
+    const QString before = Rows();
     ModalHelper modals;
     if (command == QLatin1String("compute") || command == QLatin1String("refused")) {
         TypeKeys("<F9>");
@@ -300,14 +305,18 @@ void TestKeys::historyStartsAnew() {
         modals.ThenChooseFile(file);
         (command == QLatin1String("load") ? FrmMain->NLoad : FrmMain->NProdolz)->trigger();
     }
-    const QString after = Table();
+    const QString after = Rows();
     TypeKeys("<Ctrl+Z>");
     if (command == QLatin1String("refused")) {
         QCOMPARE(Cell(4, 1), QString());
         return;
     }
-    QCOMPARE(Table(), after);
+    QCOMPARE(Rows(), before);
+    TypeKeys("<Ctrl+Z>");
+    QCOMPARE(Cell(4, 1), QString()); // the "+" typed before it
     QVERIFY(!FrmMain->SGdEditing->History()->canUndo());
+    TypeKeys("<Ctrl+Y>*2");
+    QCOMPARE(Rows(), after);
 }
 
 void TestKeys::shortcuts() {

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QTest>
 
 namespace {
@@ -105,6 +106,8 @@ private slots:
     void fileOperations();
     void count_data();
     void count();
+    void undo_data();
+    void undo();
 };
 
 void TestTournament::load_data() {
@@ -351,6 +354,53 @@ void TestTournament::count() {
         QCOMPARE(d.doc.Published().Teams.front().Name, names[1]);
         QCOMPARE(TextFile::ReadAll(Tournament::AutosavePath()), d.doc.FileBytes());
     }
+}
+
+void TestTournament::undo_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::newRow("count") << "count";
+    QTest::newRow("load") << "load";
+    QTest::newRow("continue") << "continue";
+    QTest::newRow("restore") << "restore";
+}
+
+// A whole-table change is one step: undone, the cells, counts and headings are as before it,
+// and the typing before it is the step before; redone, as it left them.
+void TestTournament::undo() {
+    QFETCH(QString, operation);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.tour"));
+    TextFile::Replace(
+        path,
+        TourFormat::Write(Tour({"7|Альфа|xx.|2|2|3", "9|Бета|x..|1|1|1", "8|Гамма|...|0|0|0"}, 3)));
+    Doc d(2, 4);
+    d.doc.SetHeadings(QStringLiteral("До"), QString(), QString());
+    d.cells.SetCell(ScoreSheet::NameCol, 1, QStringLiteral("A"));
+    d.cells.SetCell(ScoreSheet::NameCol, 2, QStringLiteral("B"));
+    d.cells.SetCell(ScoreSheet::FirstQuestionCol + 3, 2, QStringLiteral("+"));
+    d.doc.History().clear();
+    const QStringList before = d.Rows();
+    const int columns = d.cells.ColCount();
+    Answers ask;
+    const Outcome o = operation == u"count"      ? d.doc.Count()
+                      : operation == u"load"     ? d.doc.Load(path, ask)
+                      : operation == u"continue" ? d.doc.Continue(path, ask)
+                                                 : d.doc.Restore(path, ask);
+    QVERIFY(o.Done());
+    const QStringList after = d.Rows();
+    const QString name = d.doc.Name();
+    QVERIFY(after != before);
+    QCOMPARE(d.doc.History().count(), 1);
+    d.doc.History().undo();
+    QCOMPARE(d.Rows(), before);
+    QCOMPARE(d.cells.ColCount(), columns);
+    QCOMPARE(d.doc.TeamCount(), 2);
+    QCOMPARE(d.doc.Name(), QStringLiteral("До"));
+    d.doc.History().redo();
+    QCOMPARE(d.Rows(), after);
+    QCOMPARE(d.doc.Name(), name);
+    // What the change did is the document's again: counting on goes from it.
+    QVERIFY(d.doc.Count().Done());
 }
 
 QTEST_GUILESS_MAIN(TestTournament)

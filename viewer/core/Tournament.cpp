@@ -5,12 +5,78 @@
 #include "Standings.h"
 #include "StringGridModel.h"
 
+#include "HistoryStep.h"
+
 #include <QThreadPool>
+#include <QUndoStack>
+
+// A whole-table change of the document. It keeps the other state only, the one before it while
+// it is done: undo and redo each exchange that with the document's.
+class Tournament::WholeStep : public HistoryStep {
+public:
+    WholeStep(Tournament* doc, State other, bool done)
+        : doc_(doc), other_(std::move(other)), done_(done) {
+        // As if no text were shared with the table or another step: a text's block is its
+        // characters, its header and the allocator's share.
+        constexpr qint64 block = 40;
+        bytes_ = qint64(sizeof(State));
+        for (const auto& row : other_.Cells.Rows) {
+            bytes_ += qint64(row.size() * sizeof(QString));
+            for (const QString& text : row)
+                if (!text.isEmpty())
+                    bytes_ += 2 * text.size() + block;
+        }
+    }
+    qint64 Bytes() const override { return bytes_; }
+    HistoryStep* Again() const override { return new WholeStep(doc_, other_, true); }
+    void undo() override { Exchange(); }
+    void redo() override {
+        if (done_)
+            done_ = false; // pushed after it was done
+        else
+            Exchange();
+    }
+
+private:
+    void Exchange() {
+        State now = doc_->TakeState();
+        doc_->PutState(other_);
+        other_ = std::move(now);
+    }
+    Tournament* doc_;
+    State other_;
+    bool done_;
+    qint64 bytes_ = 0;
+};
 
 Tournament::Tournament(QObject* parent)
     : QObject(parent), cells_(std::make_unique<StringGridModel>()),
-      sheet_(std::make_unique<ScoreSheet>(*cells_, kernel_)) {
+      sheet_(std::make_unique<ScoreSheet>(*cells_, kernel_)), history_(new QUndoStack(this)) {
     StartFiles();
+}
+
+Tournament::State Tournament::TakeState() const {
+    return {cells_->Take(), kernel_, name_, complementary_, link_};
+}
+
+void Tournament::PutState(const State& state) {
+    cells_->SetRecording(true);
+    cells_->BeginUpdate();
+    kernel_ = state.Kernel;
+    cells_->Put(state.Cells);
+    emit LaidOut();
+    cells_->SetHeaderToolTips(state.Cells.Tips); // the views' new layout drops them
+    cells_->EndUpdate();
+    cells_->SetRecording(false);
+    SetHeadings(state.Name, state.Complementary, state.Link);
+}
+
+void Tournament::Recorded(const std::function<void()>& change) {
+    State before = TakeState();
+    cells_->SetRecording(true);
+    change();
+    cells_->SetRecording(false);
+    History::Push(*history_, new WholeStep(this, std::move(before), true));
 }
 
 Tournament::~Tournament() = default;

@@ -8,13 +8,17 @@
 #include "Ranking.h"
 #include "TourFormat.h"
 
+#include "StringGridModel.h"
+
 #include <QObject>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
 class QThreadPool;
 class QTimer;
+class QUndoStack;
 class ScoreSheet;
 class StringGridModel;
 struct Standings;
@@ -94,6 +98,13 @@ public:
     // The bytes a tournament file holds for it.
     QByteArray FileBytes() const;
 
+    // The edit history: typing, paste and Delete in a view, which pushes its own steps, and the
+    // document's whole-table changes: Load, Continue, Restore, the count and new settings.
+    QUndoStack& History() const { return *history_; }
+    // Runs `change`, a whole-table change, as one step of the history: undone, it puts the
+    // cells, counts and headings back as they were before it.
+    void Recorded(const std::function<void()>& change);
+
     // Files. Load and Continue read a tournament file (Continue: as the start of the next tour);
     // Restore reads the autosave or the recovery file back. A file refused, or a cut-off file
     // the operator does not want, changes nothing. Load makes the file the document's own;
@@ -160,6 +171,15 @@ signals:
     void StandingsPublished();
 
 private:
+    // What a whole-table step puts back.
+    struct State {
+        StringGridModel::Contents Cells;
+        TProKernel Kernel;
+        QString Name, Complementary, Link;
+    };
+    class WholeStep;
+    State TakeState() const;
+    void PutState(const State& state);
     void StartFiles();
     void Touched();
     Outcome Read(const QString& path, TourFormat::ReadPart part, TournamentQuestions& ask,
@@ -177,6 +197,7 @@ private:
     std::unique_ptr<Standings> published_;
     std::unique_ptr<QThreadPool> recoveryWriter_; // one thread
     QTimer* recoveryTimer_;
+    QUndoStack* history_;
     bool ranked_ = true;
     bool onPoints_ = true;
 };

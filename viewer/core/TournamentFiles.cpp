@@ -108,8 +108,10 @@ Outcome Tournament::Load(const QString& path, TournamentQuestions& ask) {
     Outcome read = Read(path, TourFormat::ReadPart::Whole, ask, tour, false);
     if (!read.Done())
         return read;
-    TakeWholeTour(tour);
-    Publish(true);
+    Recorded([&] {
+        TakeWholeTour(tour);
+        Publish(true);
+    });
     MarkCovered(true);
     SetFilePath(path);
     return {};
@@ -120,8 +122,10 @@ Outcome Tournament::Continue(const QString& path, TournamentQuestions& ask) {
     Outcome read = Read(path, TourFormat::ReadPart::TeamsOnly, ask, tour, false);
     if (!read.Done())
         return read;
-    TakeNextTour(tour);
-    Publish(false); // the new tour has no marks to count yet
+    Recorded([&] {
+        TakeNextTour(tour);
+        Publish(false); // the new tour has no marks to count yet
+    });
     MarkCovered(true);
     // A continued tour is a new tour: saving it over the file it came from asks first.
     SetFilePath(QString());
@@ -135,8 +139,10 @@ Outcome Tournament::Restore(const QString& path, TournamentQuestions& ask) {
         return read;
     if (path == RecoveryPath())
         RowsFromRecovery(tour);
-    TakeWholeTour(tour);
-    Publish(true);
+    Recorded([&] {
+        TakeWholeTour(tour);
+        Publish(true);
+    });
     // What came back is in no tournament file yet: it stays unsaved work.
     SetFilePath(QString());
     return {};
@@ -189,12 +195,14 @@ Outcome Tournament::Count() {
     // Names that would lose or mix teams in the autosave are refused before anything changes.
     if (const QString names = NamesThatDoNotFit(TourFormat::NameUse::ReadBack); !names.isEmpty())
         return Outcome::Refused(names, QStringLiteral("Неверные названия команд"));
-    sheet_->ComputeWeights();
-    sheet_->ComputeSums();
-    if (ranked_)
-        sheet_->Rank(onPoints_);
-    // Published before the autosave, whose failure does not undo the count.
-    Publish(true);
+    Recorded([&] {
+        sheet_->ComputeWeights();
+        sheet_->ComputeSums();
+        if (ranked_)
+            sheet_->Rank(onPoints_);
+        // Published before the autosave, whose failure does not undo the count.
+        Publish(true);
+    });
     Write(AutosavePath());
     MarkCovered(false);
     return {};

@@ -5,6 +5,7 @@
 #include "GridEditing.h"
 #include "ScoreSheet.h"
 #include "StringGridModel.h"
+#include "Tournament.h"
 #include "Widgets.h"
 
 #include <QAction>
@@ -18,9 +19,11 @@
 void TFrmMain::CreateShortcuts() {
     // Delete and paste keep to the number, team and question columns: the place column is
     // the grid's own and the sums are the compute command's.
-    SGdEditing = new GridEditing(SGd, [this](int col) {
-        return col < ScoreSheet::FirstQuestionCol + Kernel().QuestionCount;
-    });
+    // The steps go to the document's history, beside its own whole-table ones.
+    SGdEditing = new GridEditing(
+        SGd,
+        [this](int col) { return col < ScoreSheet::FirstQuestionCol + Kernel().QuestionCount; },
+        &Document().History());
 
     // Shortcuts of the window reach it from the table and from an open cell editor alike.
     ActCompute = new QAction(QStringLiteral("Подсчёт"), this);

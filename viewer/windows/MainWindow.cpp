@@ -318,13 +318,16 @@ bool TFrmMain::TakeSettings(const ViewerSettings& chosen) {
     chosen.Write();
     const ScoreSheet::TeamRows kept = sameCounts ? Sheet().TakeTeamRows() : ScoreSheet::TeamRows();
     const bool unchanged = !TableChanged();
-    UseSettings(chosen.AsStored());
-    SetUpTable();
+    // The table's new layout is a step of the history; the colour and the file are not.
+    doc_->Recorded([&] {
+        UseSettings(chosen.AsStored());
+        SetUpTable();
+        if (sameCounts)
+            Sheet().PutTeamRows(kept);
+    });
     ShowFormColor();
     if (AboutBox)
         SetPaletteColor(AboutBox, QPalette::Window, ColorFromValue(settings_.FormColor));
-    if (sameCounts)
-        Sheet().PutTeamRows(kept);
     if (unchanged) // laid out again, but what it holds is still what was saved
         TableCovered(true);
     return true;
