@@ -108,26 +108,6 @@ void ScoreSheet::ClearTeamRows() {
     cells_.EndUpdate();
 }
 
-int ScoreSheet::FontPoints(int questions) {
-    const int twice = 36 - questions;
-    int size = twice / 2;
-    if (twice % 2 != 0 && size % 2 != 0)
-        ++size;
-    return size > 0 ? size : 1;
-}
-
-ScoreSheet::ColumnWidths ScoreSheet::Widths(int gridWidth) const {
-    // The fixed columns and the sums take 440 pixels; the questions share the rest.
-    const int questions = std::max<int>(k_.QuestionCount, 1);
-    return {(gridWidth - 440) / questions,
-            {{{PlaceCol, 25},
-              {NumberCol, 25},
-              {NameCol, 200},
-              {k_.InTourCol, 60},
-              {k_.TotalCol, 60},
-              {k_.RatingCol, 60}}}};
-}
-
 bool ScoreSheet::HoldsAnything() const {
     for (int r = 1; r <= k_.TeamCount; ++r) {
         for (int c = NumberCol; c < FirstQuestionCol + k_.QuestionCount; ++c)

@@ -49,14 +49,6 @@ public:
     };
     TeamRows TakeTeamRows() const;
     void PutTeamRows(const TeamRows& rows);
-    // The grid's font size in points for `questions`: 18 - questions / 2, halves to the even
-    // size; 1 point where that gives none.
-    static int FontPoints(int questions);
-    struct ColumnWidths {
-        int Default;                                 // every question column
-        std::array<std::pair<int, int>, 6> Own = {}; // column, width
-    };
-    ColumnWidths Widths(int gridWidth) const;
     // True when a team row holds any text but the "0" of an empty layout, or a total is carried.
     bool HoldsAnything() const;
 

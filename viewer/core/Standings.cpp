@@ -11,13 +11,6 @@
 
 namespace {
 
-// Sum cells hold integers once counted; anything else counts as 0, as in the ranking.
-qint64 cellNumber(const QString& text) {
-    bool ok = false;
-    const qint64 v = text.toLongLong(&ok);
-    return ok ? v : 0;
-}
-
 auto keysOf(const StandingsTeam& t, bool onPoints) {
     return onPoints ? std::tuple(t.Total, t.InTour, t.Rating)
                     : std::tuple(t.Total, t.Rating, t.InTour);
@@ -48,8 +41,9 @@ QString PlaceText(const StandingsTeam& team) {
     return QString::number(team.PlaceFrom) + QChar(0x2013) + QString::number(team.PlaceTo);
 }
 
-Standings TakeStandings(const StringGridModel& cells, const TProKernel& k, bool onPoints,
-                        bool withTakes) {
+Standings TakeStandings(const ScoreSheet& sheet, bool onPoints, bool withTakes) {
+    const StringGridModel& cells = sheet.Cells();
+    const TProKernel& k = sheet.Kernel();
     Standings s;
     s.OnPoints = onPoints;
     s.Teams.resize(k.TeamCount);
@@ -57,9 +51,11 @@ Standings TakeStandings(const StringGridModel& cells, const TProKernel& k, bool 
         StandingsTeam& t = s.Teams[static_cast<std::size_t>(r - 1)];
         t.Number = cells.Cell(ScoreSheet::NumberCol, r);
         t.Name = cells.Cell(ScoreSheet::NameCol, r);
-        t.InTour = cellNumber(cells.Cell(k.InTourCol, r));
-        t.Total = cellNumber(cells.Cell(k.TotalCol, r));
-        t.Rating = cellNumber(cells.Cell(k.RatingCol, r));
+        // The numbers the ranking went by.
+        const TeamKeys sums = sheet.Sums(r);
+        t.InTour = sums.InTour;
+        t.Total = sums.Total;
+        t.Rating = sums.Rating;
     }
     PlaceTeams(s.Teams, onPoints);
     if (!withTakes)

@@ -9,7 +9,7 @@
 #include <QStringList>
 #include <vector>
 
-class StringGridModel;
+class ScoreSheet;
 
 struct StandingsTeam {
     QString Number;
@@ -51,8 +51,7 @@ QString PlaceText(const StandingsTeam& team);
 
 // The table as it stands, ordered and placed. `withTakes` counts the answers of each question
 // from the marks; without it the snapshot has none.
-Standings TakeStandings(const StringGridModel& cells, const TProKernel& kernel, bool onPoints,
-                        bool withTakes);
+Standings TakeStandings(const ScoreSheet& sheet, bool onPoints, bool withTakes);
 
 // The share of teams that took a question, in whole percent, halves rounded up; a share
 // above 0 and below all never reads as 0% or 100%.

@@ -210,7 +210,7 @@ Outcome Tournament::Count() {
 
 void Tournament::Publish(bool withTakes) {
     const quint64 serial = published_->Serial + 1;
-    *published_ = TakeStandings(*cells_, kernel_, onPoints_, withTakes);
+    *published_ = TakeStandings(*sheet_, onPoints_, withTakes);
     published_->Serial = serial;
     published_->Name = name_;
     published_->Complementary = complementary_;

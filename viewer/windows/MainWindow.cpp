@@ -345,9 +345,23 @@ void TFrmMain::SetUpTable() {
     doc_->LayOut();
 }
 
+namespace {
+
+// The grid's font size in points for `questions`: 18 - questions / 2, halves to the even size;
+// 1 point where that gives none.
+int GridFontPoints(int questions) {
+    const int twice = 36 - questions;
+    int size = twice / 2;
+    if (twice % 2 != 0 && size % 2 != 0)
+        ++size;
+    return size > 0 ? size : 1;
+}
+
+} // namespace
+
 void TFrmMain::FitGridToLayout() {
     QFont f = SGd->font();
-    f.setPointSize(ScoreSheet::FontPoints(Kernel().QuestionCount));
+    f.setPointSize(GridFontPoints(Kernel().QuestionCount));
     SGd->setFont(f);
     ApplyColumnWidths();
     Cells().SetHeaderToolTips({}); // they describe the questions of the last count
@@ -363,10 +377,14 @@ void TFrmMain::ShowHeadings() {
 }
 
 void TFrmMain::ApplyColumnWidths() {
-    // Columns keep the widths of the designed grid, whatever room the window gives it.
-    const ScoreSheet::ColumnWidths widths = Sheet().Widths(DesignedGrid.width());
-    SGd->SetDefaultColWidth(widths.Default);
-    for (const auto& [col, width] : widths.Own)
+    // Columns keep the widths of the designed grid, whatever room the window gives it: the
+    // fixed columns and the sums take 440 pixels, and the questions share the rest.
+    const TProKernel& k = Kernel();
+    SGd->SetDefaultColWidth((DesignedGrid.width() - 440) / std::max<int>(k.QuestionCount, 1));
+    for (const auto& [col, width] :
+         {std::pair{ScoreSheet::PlaceCol, 25}, std::pair{ScoreSheet::NumberCol, 25},
+          std::pair{ScoreSheet::NameCol, 200}, std::pair{int(k.InTourCol), 60},
+          std::pair{int(k.TotalCol), 60}, std::pair{int(k.RatingCol), 60}})
         SGd->SetColWidth(col, width);
 }
 
