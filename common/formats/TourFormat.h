@@ -1,7 +1,7 @@
 // The tournament file without any window, for both programs: its section and key names, its
-// reading rule applied to the bytes in one pass, the bytes written from plain data, and the team
-// names the format can hold. The index and the name check have headers of their own, included
-// here, so that users need only this one.
+// reading rule applied to the bytes in one pass, the order its values are taken in, the bytes
+// written from plain data, and the team names the format can hold. The index and the name check
+// have headers of their own, included here, so that users need only this one.
 #pragma once
 
 #include "IniScan.h"
@@ -59,6 +59,38 @@ inline constexpr QByteArrayView Missing = "ERROR";
 // Counts are 8-bit: a stored count keeps its low 8 bits.
 inline quint8 Count(qint32 stored) {
     return static_cast<quint8>(stored);
+}
+
+// The file's values in the order every reader takes them, spelled out once: the headings
+// ("Missing" for one the file lacks), the counts as stored (0 for one it lacks), then for each
+// team 1 ... Count(teams) listed in "Commands" its name ("Missing" when not listed), its section
+// (-1 for none) and number, its marks 1 ... the count that `Counts` answers, and its in-tour
+// count, total and rating; `missing` stands for any team value its section lacks. Values are
+// views into the index's bytes. The visitor has:
+//   void Headings(QByteArrayView name, QByteArrayView complementary, QByteArrayView link);
+//   int Counts(qint32 teams, qint32 questions); // the marks to walk per team; < 0 stops the walk
+//   void Team(int row, QByteArrayView name, int section, QByteArrayView number);
+//   void Mark(QByteArrayView mark);
+//   void Totals(QByteArrayView amount, QByteArrayView allAmount, QByteArrayView rating);
+template <class Visitor> void Walk(const Index& file, QByteArrayView missing, Visitor&& visit) {
+    const int tournament = file.Section(TournamentSection);
+    visit.Headings(file.Value(tournament, Key::Name, Missing),
+                   file.Value(tournament, Key::Complementary, Missing),
+                   file.Value(tournament, Key::Link, Missing));
+    const qint32 teams = file.Integer(tournament, Key::ComAmount, 0);
+    const int marks = visit.Counts(teams, file.Integer(tournament, Key::QAmount, 0));
+    if (marks < 0)
+        return;
+    const int commands = file.Section(CommandsSection);
+    for (int row = 1, last = Count(teams); row <= last; ++row) {
+        const QByteArrayView name = file.Value(commands, row, Missing);
+        const int section = file.Section(name);
+        visit.Team(row, name, section, file.Value(section, Key::Number, missing));
+        file.ForNumbers(section, marks, missing, [&](QByteArrayView mark) { visit.Mark(mark); });
+        visit.Totals(file.Value(section, Key::Amount, missing),
+                     file.Value(section, Key::AllAmount, missing),
+                     file.Value(section, Key::Rating, missing));
+    }
 }
 
 // The whole file: sections and keys in their fixed order, Windows-1251, CR LF line ends.

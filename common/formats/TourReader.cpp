@@ -30,16 +30,19 @@ QString ForeignEncodingText(const QString& encoding) {
 }
 
 std::vector<QByteArray> TeamsWithoutSection(const Index& file) {
-    const int tournament = file.Section(TournamentSection);
-    const int commands = file.Section(CommandsSection);
-    const int teams = Count(file.Integer(tournament, Key::ComAmount, 0));
-    std::vector<QByteArray> names;
-    for (int r = 1; r <= teams; ++r) {
-        const QByteArrayView name = file.Value(commands, r, Missing);
-        if (file.Section(name) < 0)
-            names.emplace_back(name.toByteArray());
-    }
-    return names;
+    struct Listed {
+        std::vector<QByteArray> names;
+        void Headings(QByteArrayView, QByteArrayView, QByteArrayView) {}
+        int Counts(qint32, qint32) { return 0; }
+        void Team(int, QByteArrayView name, int section, QByteArrayView) {
+            if (section < 0)
+                names.emplace_back(name.toByteArray());
+        }
+        void Mark(QByteArrayView) {}
+        void Totals(QByteArrayView, QByteArrayView, QByteArrayView) {}
+    } listed;
+    Walk(file, Missing, listed);
+    return std::move(listed.names);
 }
 
 std::vector<QString> TeamsWithoutResults(const TourData& tour) {
@@ -70,49 +73,69 @@ QString IncompleteFileText(const std::vector<QString>& names, int teamCount,
         .arg(list, question);
 }
 
+namespace {
+
+// The file's values into TourData as Load and Continue take them.
+class Reader {
+public:
+    Reader(ReadPart part, TourData& out) : part_(part), out_(out) {}
+
+    ReadStatus status = ReadStatus::Read;
+
+    void Headings(QByteArrayView name, QByteArrayView complementary, QByteArrayView link) {
+        out_.Name = decode(name);
+        out_.Complementary = decode(complementary);
+        out_.Link = decode(link);
+    }
+    int Counts(qint32 teams, qint32 questions) {
+        out_.StoredTeamCount = teams;
+        out_.TeamCount = Count(teams);
+        if (part_ == ReadPart::Whole) {
+            out_.QuestionCount = Count(questions);
+            if (out_.QuestionCount == 0 || out_.QuestionCount > MaxQuestions) {
+                status = ReadStatus::BadQuestionCount;
+                return -1;
+            }
+        }
+        out_.Teams.resize(out_.TeamCount);
+        return out_.QuestionCount;
+    }
+    void Team(int row, QByteArrayView name, int section, QByteArrayView number) {
+        team_ = &out_.Teams[std::size_t(row - 1)];
+        team_->Name = decode(name);
+        if (section < 0)
+            out_.TeamsWithoutSection.push_back(row);
+        team_->Number = decode(number);
+        team_->Marks.reserve(out_.QuestionCount);
+    }
+    void Mark(QByteArrayView mark) { team_->Marks.push_back(mark.size() == 1 && mark[0] == '1'); }
+    void Totals(QByteArrayView amount, QByteArrayView allAmount, QByteArrayView rating) {
+        team_->Amount = decode(amount);
+        team_->AllAmount = decode(allAmount);
+        team_->CarriedIntoStoredTour = CarriedTotalOfStoredTour(amount, allAmount);
+        team_->CarriedIntoNextTour = CarriedTotalForNextTour(allAmount);
+        team_->Rating = decode(rating);
+    }
+
+private:
+    ReadPart part_;
+    TourData& out_;
+    TourTeam* team_ = nullptr;
+};
+
+} // namespace
+
 ReadStatus Read(QByteArrayView raw, ReadPart part, TourData& out) {
     QByteArray converted;
     const QByteArrayView bytes = InCodePage(raw, converted);
     const Index file(bytes);
-    const int fileSection = file.Section(FileSection);
-    const qint32 version = file.Integer(fileSection, Key::FileVersion, 0);
+    const qint32 version = file.Integer(file.Section(FileSection), Key::FileVersion, 0);
     if (version < 1 || version > Version)
         return ReadStatus::BadVersion;
     out = TourData();
-    const int tournament = file.Section(TournamentSection);
-    out.Name = decode(file.Value(tournament, Key::Name, Missing));
-    out.Complementary = decode(file.Value(tournament, Key::Complementary, Missing));
-    out.Link = decode(file.Value(tournament, Key::Link, Missing));
-    out.StoredTeamCount = file.Integer(tournament, Key::ComAmount, 0);
-    out.TeamCount = Count(out.StoredTeamCount);
-    if (part == ReadPart::Whole) {
-        out.QuestionCount = Count(file.Integer(tournament, Key::QAmount, 0));
-        if (out.QuestionCount == 0 || out.QuestionCount > MaxQuestions)
-            return ReadStatus::BadQuestionCount;
-    }
-    const int commands = file.Section(CommandsSection);
-    out.Teams.resize(out.TeamCount);
-    for (int r = 1; r <= out.TeamCount; ++r) {
-        TourTeam& t = out.Teams[std::size_t(r - 1)];
-        const QByteArrayView name = file.Value(commands, r, Missing);
-        t.Name = decode(name);
-        const int section = file.Section(name);
-        if (section < 0)
-            out.TeamsWithoutSection.push_back(r);
-        t.Number = decode(file.Value(section, Key::Number, Missing));
-        const QByteArrayView amount = file.Value(section, Key::Amount, Missing);
-        const QByteArrayView allAmount = file.Value(section, Key::AllAmount, Missing);
-        t.Amount = decode(amount);
-        t.AllAmount = decode(allAmount);
-        t.CarriedIntoStoredTour = CarriedTotalOfStoredTour(amount, allAmount);
-        t.CarriedIntoNextTour = CarriedTotalForNextTour(allAmount);
-        t.Rating = decode(file.Value(section, Key::Rating, Missing));
-        t.Marks.reserve(out.QuestionCount);
-        file.ForNumbers(section, out.QuestionCount, Missing, [&](QByteArrayView mark) {
-            t.Marks.push_back(mark.size() == 1 && mark[0] == '1');
-        });
-    }
-    return ReadStatus::Read;
+    Reader reader(part, out);
+    Walk(file, Missing, reader);
+    return reader.status;
 }
 
 QString ReadOrRefuse(QByteArrayView bytes, ReadPart part, TourData& out) {

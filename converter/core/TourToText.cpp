@@ -19,35 +19,37 @@ QByteArray TourText(QByteArrayView raw, char separator) {
     return TourText(TourFormat::Index(TourFormat::InCodePage(raw, converted)), separator);
 }
 
-QByteArray TourText(const TourFormat::Index& tour, char separator) {
-    using TourFormat::Key;
-    const int tournament = tour.Section(TourFormat::TournamentSection);
-    const int commands = tour.Section(TourFormat::CommandsSection);
-    const QByteArrayView zero = "0";
-    const QByteArrayView header[] = {
-        tour.Value(tournament, Key::Name, TourFormat::Missing),
-        tour.Value(tournament, Key::Complementary, TourFormat::Missing),
-        tour.Value(tournament, Key::Link, TourFormat::Missing)};
-    const quint8 teams = TourFormat::Count(tour.Integer(tournament, Key::ComAmount, 0));
-    const quint8 questions = TourFormat::Count(tour.Integer(tournament, Key::QAmount, 0));
+namespace {
 
-    // Every value's bytes, in the order they are written, each followed by its separator.
-    auto eachValue = [&](auto&& put) {
-        for (const QByteArrayView line : header)
+// The values in the order they are written, each followed by its separator or line end, to
+// `put(value, end)`.
+template <class Put> struct TextLines {
+    Put& put;
+    QByteArrayView sep;
+    void Headings(QByteArrayView name, QByteArrayView complementary, QByteArrayView link) {
+        for (const QByteArrayView line : {name, complementary, link})
             put(line, QByteArrayView("\r\n"));
-        const QByteArrayView sep(&separator, 1);
-        for (int i = 1; i <= teams; ++i) {
-            const QByteArrayView name = tour.Value(commands, i, TourFormat::Missing);
-            const int section = tour.Section(name);
-            put(name, sep);
-            tour.ForNumbers(section, questions, zero, [&](QByteArrayView mark) { put(mark, sep); });
-            put(tour.Value(section, Key::Amount, zero), sep);
-            put(tour.Value(section, Key::AllAmount, zero), sep);
-            put(tour.Value(section, Key::Rating, zero), QByteArrayView("\r\n"));
-        }
-    };
+    }
+    int Counts(qint32, qint32 questions) { return TourFormat::Count(questions); }
+    void Team(int, QByteArrayView name, int, QByteArrayView) { put(name, sep); }
+    void Mark(QByteArrayView mark) { put(mark, sep); }
+    void Totals(QByteArrayView amount, QByteArrayView allAmount, QByteArrayView rating) {
+        put(amount, sep);
+        put(allAmount, sep);
+        put(rating, QByteArrayView("\r\n"));
+    }
+};
+
+template <class Put> void eachValue(const TourFormat::Index& tour, char separator, Put&& put) {
+    TourFormat::Walk(tour, "0", TextLines<Put>{put, QByteArrayView(&separator, 1)});
+}
+
+} // namespace
+
+QByteArray TourText(const TourFormat::Index& tour, char separator) {
     qsizetype size = 0;
-    eachValue([&](QByteArrayView v, QByteArrayView end) { size += v.size() + end.size(); });
+    eachValue(tour, separator,
+              [&](QByteArrayView v, QByteArrayView end) { size += v.size() + end.size(); });
     QByteArray out(size, Qt::Uninitialized);
     char* at = out.data();
     // Most values are a byte or two: copied in place rather than through a call each.
@@ -60,7 +62,7 @@ QByteArray TourText(const TourFormat::Index& tour, char separator) {
         for (const char c : v)
             *at++ = c;
     };
-    eachValue([&](QByteArrayView v, QByteArrayView end) {
+    eachValue(tour, separator, [&](QByteArrayView v, QByteArrayView end) {
         copy(v);
         copy(end);
     });
