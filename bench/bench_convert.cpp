@@ -1,15 +1,19 @@
 // Times the conversion of a tournament of 255 teams and 250 questions, every team in the worst
 // order, against the durable I/O it cannot avoid: reading the tournament file and writing as
-// many bytes as the text holds, with the same atomic replace. Then the same for fewer teams, to
-// show that the cost grows with the file. Run on demand: ./bench_convert
+// many bytes as the text holds, with the same atomic replace, the two timed in turn. Then the same
+// for fewer teams, to show that the cost grows with the file. Run on demand: ./bench_convert
 #include "TextFile.h"
 #include "TourFormat.h"
 #include "TourToText.h"
 #include "WorstOrder.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 using namespace Bench;
 
@@ -20,7 +24,40 @@ constexpr int kQuestions = 250;
 struct Convert {
     qsizetype in = 0, out = 0;
     Figures reference, conversion, cpu, write;
+    double ratio = 0; // the median of the runs' conversion / reference
 };
+
+Figures figuresOf(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return {ms.front(), ms[ms.size() / 2]};
+}
+
+double msOf(const std::function<void()>& body) {
+    QElapsedTimer t;
+    t.start();
+    body();
+    return static_cast<double>(t.nsecsElapsed()) / 1e6;
+}
+
+// The reference and the conversion timed in turn within each run, the first of the two taking
+// turns, so that a burst of other work on the disk falls on both alike.
+void measureInTurn(Convert& c, const std::function<void()>& reference,
+                   const std::function<void()>& conversion) {
+    std::vector<double> ref, conv, ratios;
+    for (int i = 0; i < Runs; ++i) {
+        if (i % 2 == 0) {
+            ref.push_back(msOf(reference));
+            conv.push_back(msOf(conversion));
+        } else {
+            conv.push_back(msOf(conversion));
+            ref.push_back(msOf(reference));
+        }
+        ratios.push_back(conv.back() / ref.back());
+    }
+    c.reference = figuresOf(ref);
+    c.conversion = figuresOf(conv);
+    c.ratio = figuresOf(ratios).median;
+}
 
 Convert measureConvert(const QTemporaryDir& dir, int teams) {
     const QString in = dir.filePath(QStringLiteral("cup%1.tour").arg(teams));
@@ -33,12 +70,14 @@ Convert measureConvert(const QTemporaryDir& dir, int teams) {
     const QByteArray text = TourText(tour, '\t');
     c.out = text.size();
     const QByteArray sameSize(text.size(), 'x');
-    c.reference = Measure([&] {
-        if (TextFile::ReadAll(in).size() != c.in)
-            std::abort();
-        TextFile::Replace(ref, sameSize);
-    });
-    c.conversion = Measure([&] { ConvertTourFile(in, out, '\t'); });
+    measureInTurn(
+        c,
+        [&] {
+            if (TextFile::ReadAll(in).size() != c.in)
+                std::abort();
+            TextFile::Replace(ref, sameSize);
+        },
+        [&] { ConvertTourFile(in, out, '\t'); });
     c.cpu = Measure([&] {
         if (TourText(TextFile::ReadAll(in), '\t').size() != c.out)
             std::abort();
@@ -60,9 +99,9 @@ int main(int argc, char* argv[]) {
     Print("conversion (ConvertTourFile, durable)", c.conversion);
     Print("  CPU part: read the file, make the text", c.cpu);
     Print("  one durable write of the text (one fsync)", c.write);
-    std::printf("conversion / reference (best): %.2f (target: 3 or less); CPU part best %.3f ms "
-                "(target: 1.5 or less) plus one fsync\n",
-                c.conversion.best / c.reference.best, c.cpu.best);
+    std::printf("conversion / reference (best): %.2f (target: 3 or less), median of the runs' "
+                "ratios %.2f; CPU part best %.3f ms (target: 1.5 or less) plus one fsync\n",
+                c.conversion.best / c.reference.best, c.ratio, c.cpu.best);
 
     std::printf("\ngrowth, %d questions (best, ms):\n", kQuestions);
     std::printf("  %5s %9s %9s %10s %11s %9s %10s\n", "teams", "bytes in", "bytes out", "reference",
