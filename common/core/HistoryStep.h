@@ -13,8 +13,9 @@ class HistoryStep : public QUndoCommand {
 public:
     using QUndoCommand::QUndoCommand;
     virtual qint64 Bytes() const = 0;
-    // The same step, already done: laid in again when the oldest steps must go.
-    virtual HistoryStep* Again() const = 0;
+    // The same step, already done, taking over what this one holds (which is dropped next):
+    // laid in again when the oldest steps must go, without copying a table.
+    virtual HistoryStep* Renewed() = 0;
 };
 
 namespace History {
@@ -39,8 +40,10 @@ inline void Push(QUndoStack& stack, HistoryStep* step) {
     if (keep == stack.count())
         return;
     std::vector<HistoryStep*> kept;
+    // The stack hands its steps out read-only; they are its own, and cleared right after.
     for (int i = stack.count() - keep; i < stack.count(); ++i)
-        kept.push_back(static_cast<const HistoryStep*>(stack.command(i))->Again());
+        kept.push_back(
+            static_cast<HistoryStep*>(const_cast<QUndoCommand*>(stack.command(i)))->Renewed());
     stack.clear();
     for (HistoryStep* s : kept)
         stack.push(s);

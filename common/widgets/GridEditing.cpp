@@ -53,7 +53,7 @@ public:
             bytes_ += qint64(sizeof(Change)) + 2 * (c.before.size() + c.after.size());
     }
     qint64 Bytes() const override { return bytes_; }
-    HistoryStep* Again() const override { return new Step(owner_, changes_, true); }
+    HistoryStep* Renewed() override { return new Step(owner_, std::move(changes_), true); }
     void redo() override {
         if (!applied_)
             owner_->Apply(changes_, true);

@@ -14,21 +14,13 @@
 // it is done: undo and redo each exchange that with the document's.
 class Tournament::WholeStep : public HistoryStep {
 public:
-    WholeStep(Tournament* doc, State other, bool done)
-        : doc_(doc), other_(std::move(other)), done_(done) {
-        // As if no text were shared with the table or another step: a text's block is its
-        // characters, its header and the allocator's share.
-        constexpr qint64 block = 40;
-        bytes_ = qint64(sizeof(State));
-        for (const auto& row : other_.Cells.Rows) {
-            bytes_ += qint64(row.size() * sizeof(QString));
-            for (const QString& text : row)
-                if (!text.isEmpty())
-                    bytes_ += 2 * text.size() + block;
-        }
+    WholeStep(Tournament* doc, State other, bool done, qint64 bytes)
+        : doc_(doc), other_(std::move(other)), done_(done), bytes_(bytes) {}
+    WholeStep(Tournament* doc, State other, bool done) : WholeStep(doc, std::move(other), done, 0) {
+        bytes_ = BytesOf(other_);
     }
     qint64 Bytes() const override { return bytes_; }
-    HistoryStep* Again() const override { return new WholeStep(doc_, other_, true); }
+    HistoryStep* Renewed() override { return new WholeStep(doc_, std::move(other_), true, bytes_); }
     void undo() override { Exchange(); }
     void redo() override {
         if (done_)
@@ -42,6 +34,20 @@ private:
         State now = doc_->TakeState();
         doc_->PutState(other_);
         other_ = std::move(now);
+        bytes_ = BytesOf(other_);
+    }
+    // As if no text were shared with the table or another step: a text's block is its
+    // characters, its header and the allocator's share.
+    static qint64 BytesOf(const State& state) {
+        constexpr qint64 block = 40;
+        qint64 bytes = qint64(sizeof(State));
+        for (const auto& row : state.Cells.Rows) {
+            bytes += qint64(row.size() * sizeof(QString));
+            for (const QString& text : row)
+                if (!text.isEmpty())
+                    bytes += 2 * text.size() + block;
+        }
+        return bytes;
     }
     Tournament* doc_;
     State other_;
@@ -65,7 +71,6 @@ void Tournament::PutState(const State& state) {
     kernel_ = state.Kernel;
     cells_->Put(state.Cells);
     emit LaidOut();
-    cells_->SetHeaderToolTips(state.Cells.Tips); // the views' new layout drops them
     cells_->EndUpdate();
     cells_->SetRecording(false);
     SetHeadings(state.Name, state.Complementary, state.Link);
@@ -92,6 +97,7 @@ void Tournament::SetHeadings(const QString& name, const QString& complementary,
 void Tournament::LayOut() {
     cells_->BeginUpdate();
     sheet_->SetUp();
+    cells_->SetHeaderToolTips({}); // they describe the questions of the last count
     emit LaidOut();
     cells_->EndUpdate();
 }
@@ -122,6 +128,7 @@ void Tournament::TakeWholeTour(const TourData& tour) {
         row[kernel_.RatingCol] = t.Rating;
         kernel_.CarriedTotals[static_cast<std::size_t>(r - 1)] = t.CarriedIntoStoredTour;
     });
+    cells_->SetHeaderToolTips({});
     emit LaidOut();
     cells_->EndUpdate();
 }

@@ -364,7 +364,6 @@ void TFrmMain::FitGridToLayout() {
     f.setPointSize(GridFontPoints(Kernel().QuestionCount));
     SGd->setFont(f);
     ApplyColumnWidths();
-    Cells().SetHeaderToolTips({}); // they describe the questions of the last count
 }
 
 void TFrmMain::ShowHeadings() {
