@@ -82,7 +82,7 @@ private:
     std::shared_ptr<const RatingTemplate> template_ = std::make_shared<const RatingTemplate>();
     QString templatePath_;
     QString outPath_;
-    QHash<QString, Choice> choices_; // by the team's name, case folded
+    QHash<QString, Choice> choices_; // by TeamKey(the team's name)
     RatingPlan plan_;
     std::vector<std::vector<int>> likely_; // per team of the plan: rows to offer first
     std::vector<bool> lost_;               // per team of the plan: its chosen row is gone
