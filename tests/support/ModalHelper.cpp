@@ -8,6 +8,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
+
 SeenModal NoteBox(const QString& caption, const QString& text) {
     return {QStringLiteral("QMessageBox"), caption, text, QMessageBox::NoIcon, 1};
 }
@@ -89,10 +91,19 @@ void ModalHelper::Poll() {
     // A dialog kept for the run may be shown twice in a row: once hidden, it counts as gone.
     if (last_ && !last_->isVisible())
         last_ = nullptr;
+    std::erase_if(shown_, [](const QPointer<QWidget>& p) { return !p || !p->isVisible(); });
     QWidget* w = QApplication::activeModalWidget();
     if (!w || w == last_)
         return;
+    const bool before = std::find(shown_.begin(), shown_.end(), w) != shown_.end();
+    if (before && again_ != w) {
+        again_ = w;
+        return;
+    }
+    again_ = nullptr;
     last_ = w;
+    if (!before)
+        shown_.emplace_back(w);
     SeenModal s;
     s.className = QString::fromLatin1(w->metaObject()->className());
     s.title = w->windowTitle();

@@ -69,5 +69,10 @@ private:
 
     QTimer timer_;
     QPointer<QWidget> last_; // null once that box is gone, so a new box at its address counts
+    // Recorded and still shown. A dialog that asked a question of its own is active again when
+    // that box closes: it counts again (No keeps a save dialog open) only if it is still active
+    // at the next look, as one that the answer closes is gone by then.
+    std::vector<QPointer<QWidget>> shown_;
+    QPointer<QWidget> again_;
     std::deque<Answer> answers_;
 };
