@@ -31,12 +31,6 @@ int LinesFrom(QStringView text, qsizetype at) {
     return static_cast<int>(std::min<qint64>(lines, INT_MAX));
 }
 
-bool SeveralCells(const std::vector<Area>& selection) {
-    return selection.size() > 1 ||
-           (selection.size() == 1 &&
-            (selection[0].right > selection[0].left || selection[0].bottom > selection[0].top));
-}
-
 Plan Refusal(qsizetype line, QStringView text) {
     Plan plan;
     plan.refusedLine = line;
@@ -211,6 +205,12 @@ Note ForeignTypedNote(QStringView typed) {
     return {QStringLiteral("Знака «%1» нет в кодировке Windows-1251: в таблицу его не записать.")
                 .arg(FirstForeign(typed)),
             QStringLiteral("Знак не принят")};
+}
+
+bool SeveralCells(const std::vector<Area>& selection) {
+    return selection.size() > 1 ||
+           (selection.size() == 1 &&
+            (selection[0].right > selection[0].left || selection[0].bottom > selection[0].top));
 }
 
 } // namespace CellEdits

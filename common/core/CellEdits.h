@@ -76,6 +76,8 @@ Plan FillPlan(QStringView value, const std::vector<Area>& selection, const Grid&
 QStringView WithoutFinalBreak(QStringView text);
 // True when the text is more than one value: a tab or a line break before its final break.
 bool IsBlock(QStringView text);
+// More than one cell selected.
+bool SeveralCells(const std::vector<Area>& selection);
 // The first character the code page cannot hold, whole where it takes two UTF-16 units; empty
 // when there is none.
 QString FirstForeign(QStringView text);

@@ -97,7 +97,7 @@ private:
 
 GridEditing::GridEditing(TStringGrid* grid, std::function<bool(int col)> kept, QUndoStack* history)
     : QObject(grid), grid_(grid), viewport_(grid->viewport()), cells_(grid->Cells()),
-      kept_(std::move(kept)), history_(history ? history : new QUndoStack(this)) {
+      kept_(std::move(kept)), history_(history) {
     grid_->installEventFilter(this);
     viewport_->installEventFilter(this);
     connect(cells_, &StringGridModel::CellEdited, this,
@@ -242,12 +242,6 @@ bool GridEditing::CarryOut(CellEdits::Plan plan) {
 
 bool GridEditing::Fill(const QString& value) {
     return CarryOut(CellEdits::FillPlan(value, SelectedAreas(), PlanningGrid()));
-}
-
-bool GridEditing::SeveralSelected() const {
-    const QItemSelection selection = grid_->selectionModel()->selection();
-    return selection.size() > 1 || (selection.size() == 1 && (selection.first().width() > 1 ||
-                                                              selection.first().height() > 1));
 }
 
 bool GridEditing::Paste(const QString& text) {
@@ -418,7 +412,7 @@ bool GridEditing::EditorKey(QLineEdit* editor, QKeyEvent* key) {
         const QString value = editor->text();
         emit grid_->itemDelegateForIndex(grid_->currentIndex())
             ->closeEditor(editor, QAbstractItemDelegate::NoHint);
-        if (!SeveralSelected())
+        if (!CellEdits::SeveralCells(SelectedAreas()))
             grid_->selectionModel()->select(grid_->currentIndex(),
                                             QItemSelectionModel::ClearAndSelect);
         Fill(value);

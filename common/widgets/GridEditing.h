@@ -30,10 +30,8 @@ QString TabSeparated(const std::vector<std::vector<QString>>& cells);
 class GridEditing : public QObject {
     Q_OBJECT
 public:
-    // `history`: where the steps go, kept by the owner of the cells (the document); without
-    // one, the grid keeps a history of its own.
-    GridEditing(TStringGrid* grid, std::function<bool(int col)> kept,
-                QUndoStack* history = nullptr);
+    // `history`: where the steps go, kept by the owner of the cells (the document).
+    GridEditing(TStringGrid* grid, std::function<bool(int col)> kept, QUndoStack* history);
 
     QUndoStack* History() const { return history_; }
 
@@ -71,7 +69,6 @@ private:
     bool GridKey(QKeyEvent* key);
     bool EditorKey(QLineEdit* editor, QKeyEvent* key);
     bool RefusedCharacter(QKeyEvent* key);
-    bool SeveralSelected() const;
     CellEdits::Grid PlanningGrid() const;
     std::vector<CellEdits::Area> SelectedAreas() const;
     bool CarryOut(CellEdits::Plan plan);

@@ -144,8 +144,6 @@ public:
     bool UnsavedChangesAnswered();
     // The recovery file beside the executable: the table between counts, for a crash.
     static QString RecoveryPath();
-    // Writes it in the background from the table as it stands (removes it for an empty table).
-    void WriteRecoveryFile();
     // At start: offers the table a recovery file holds.
     void OfferRecovery();
     // A later copy started from this folder: the window the operator works in comes forward.
@@ -205,7 +203,6 @@ private:
     void CloseFindBox();
     void CreateRecovery();
     void ShowPublished();
-    void FinishRecoveryWrites();
 
     ViewerSettings settings_;
     std::unique_ptr<Tournament> doc_;

@@ -14,10 +14,6 @@ void TFrmMain::CreateRecovery() {
     TRecovery = Document().RecoveryTimer();
 }
 
-void TFrmMain::FinishRecoveryWrites() {
-    Document().FinishRecoveryWrites();
-}
-
 QString TFrmMain::RecoveryPath() {
     return Tournament::RecoveryPath();
 }
@@ -28,10 +24,6 @@ bool TFrmMain::TableChanged() const {
 
 void TFrmMain::TableCovered(bool saved) {
     Document().MarkCovered(saved);
-}
-
-void TFrmMain::WriteRecoveryFile() {
-    Document().WriteRecovery();
 }
 
 void TFrmMain::ComeForward() {
