@@ -1,4 +1,4 @@
-// Reading and writing Tablivo.ini through its table of keys.
+// Reading and writing Tablivo.ini through its tables of keys.
 #include "ViewerSettings.h"
 
 #include "CodePage.h"
@@ -39,5 +39,21 @@ ViewerSettings ViewerSettings::AsStored() const {
 void ViewerSettings::Write() const {
     IniFile ini = IniFile::ForUpdate(Path());
     SettingsTable::Write(ini, kSection, ViewerSettingKeys, *this);
+    ini.UpdateFile();
+}
+
+HallSettings::HallSettings() {
+    SettingsTable::SetDefaults(HallSettingKeys, *this);
+}
+
+HallSettings HallSettings::Read() {
+    HallSettings s;
+    SettingsTable::Read(IniFile(ViewerSettings::Path()), kSection, HallSettingKeys, s);
+    return s;
+}
+
+void HallSettings::Write() const {
+    IniFile ini = IniFile::ForUpdate(ViewerSettings::Path());
+    SettingsTable::Write(ini, kSection, HallSettingKeys, *this);
     ini.UpdateFile();
 }

@@ -1,5 +1,6 @@
 // The viewer's settings file, Tablivo.ini beside the executable: its nine keys in one table,
-// read at start, written only by the settings window's save, whose values then take effect.
+// read at start, written only by the settings window's save, whose values then take effect;
+// and the hall screen's own key, which the hall reads and writes.
 #pragma once
 
 #include "SettingsTable.h"
@@ -61,3 +62,20 @@ consteval const SettingKey<ViewerSettings>& ViewerSettingKey(T ViewerSettings::*
             return k;
     throw "not a key of the settings file";
 }
+
+// The hall screen's row height, as rows per screen height, chosen with Ctrl+plus and Ctrl+minus
+// on the hall. Kept in section "Main" of the same file but apart from the nine keys, so that
+// the settings window's save never writes back a value the hall has changed since.
+struct HallSettings {
+    qint32 HallRowsPerScreen;
+
+    HallSettings();
+    // The file's value, as ViewerSettings::Read reads its keys. Never fails.
+    static HallSettings Read();
+    // Writes this key alone, other lines kept. Raises EIniFileException naming the file.
+    void Write() const;
+};
+
+inline constexpr std::array<SettingKey<HallSettings>, 1> HallSettingKeys{{
+    {u"HallRowsPerScreen", &HallSettings::HallRowsPerScreen, 30, {}, 12, 30},
+}};
