@@ -1,8 +1,12 @@
 // The hall screen through the main window: what a count, Load and Continue publish, the order
-// and the shared places, the freeze, the pages, the keys, and the question headers' tooltips.
+// and the shared places, the freeze, the pages and the row height, the keys from either window,
+// and the question headers' tooltips.
 #include "AllWindows.h"
 #include "HallWindow.h"
+#include "IniFile.h"
+#include "KeyScript.h"
 #include "ModalHelper.h"
+#include "SettingsWindow.h"
 #include "StringGridModel.h"
 #include "ViewerFixture.h"
 #include "Widgets.h"
@@ -11,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -20,6 +25,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <numeric>
 
 namespace {
 
@@ -108,6 +114,37 @@ QString TourFile(const QTemporaryDir& dir, const QStringList& teams, int questio
     return path;
 }
 
+// Teams in groups of the given sizes, each group sharing its places: the first group takes the
+// most questions (of 24), each next one a question fewer. Then a count.
+void CountGroups(const QList<int>& sizes) {
+    int row = 1;
+    for (int g = 0; g < sizes.size(); ++g)
+        for (int i = 0; i < sizes[g]; ++i, ++row) {
+            SetCell(1, row, QString::number(row));
+            SetCell(2, row, QStringLiteral("Команда %1").arg(row));
+            for (int q = 0; q < 24 - g; ++q)
+                SetCell(3 + q, row, QStringLiteral("+"));
+        }
+    FrmMain->Image1Click();
+}
+
+// The rows each page of the hall shows, as "first-last" from 0, turning through them once.
+QStringList Pages() {
+    TFrmHall* hall = FrmHall;
+    QTableView* view = hall->SGdHall;
+    QStringList pages;
+    for (int p = 0; p < hall->PageCount(); ++p) {
+        const int first = view->rowAt(0);
+        const int last = view->rowAt(view->viewport()->height() - 1);
+        pages << QStringLiteral("%1-%2").arg(first).arg(last);
+        // Whole rows, and only the page's.
+        if (view->viewport()->height() != (last - first + 1) * hall->RowHeight())
+            pages.last() += QStringLiteral(" (%1 px)").arg(view->viewport()->height());
+        hall->TPageTimer();
+    }
+    return pages;
+}
+
 // A table of `teams` teams, each with a name, and a count.
 void CountTeams(int teams) {
     QStringList rows;
@@ -138,10 +175,21 @@ private slots:
     void tooltips();
     void pages_data();
     void pages();
+    void rowSteps_data();
+    void rowSteps();
+    void rowsSurviveSettingsSave();
+    void unplayedQuestions_data();
+    void unplayedQuestions();
+    void stripGrowsWithRows();
     void stripInParts();
     void pauseAndInterval();
     void fullScreenKeys();
+    void keysFromEitherWindow_data();
+    void keysFromEitherWindow();
+    void keepsOffTheKeyboard();
     void opensOnAnotherScreen();
+    void besideMain_data();
+    void besideMain();
     void openAndClose();
     void looks();
 };
@@ -297,26 +345,33 @@ void TestHall::tooltips() {
 }
 
 void TestHall::pages_data() {
-    QTest::addColumn<int>("teams");
-    QTest::newRow("12 teams") << 12;
-    QTest::newRow("60 teams") << 60;
-    QTest::newRow("255 teams") << 255;
+    QTest::addColumn<QList<int>>("groups");
+    QTest::newRow("12 teams, one page") << QList<int>{3, 1, 4, 1, 3};
+    QTest::newRow("60 teams in groups of 1 to 7")
+        << QList<int>{1, 2, 3, 4, 5, 6, 7, 1, 2, 3, 4, 5, 6, 7, 4};
+    QTest::newRow("groups of most of a page") << QList<int>{14, 14, 14, 14, 14};
+    QTest::newRow("a group larger than a page in the middle") << QList<int>{3, 50, 4};
+    QTest::newRow("all tied") << QList<int>{60};
+    QTest::newRow("255 teams") << QList<int>{5, 120, 2, 2, 126};
 }
 
+// Pages of whole rows at least a thirtieth of the screen high; teams sharing a place stand on
+// one page, unless they alone are more than a page holds, and then each page they cross is full.
 void TestHall::pages() {
-    QFETCH(int, teams);
-    WriteSettings({"[Main]", "ComAmount=" + QString::number(teams), "AmountQ=10"});
+    QFETCH(QList<int>, groups);
+    const int teams = std::accumulate(groups.begin(), groups.end(), 0);
+    WriteSettings({"[Main]", "ComAmount=" + QString::number(teams), "AmountQ=24"});
     AllWindows w;
     OpenHall();
-    CountTeams(teams);
+    CountGroups(groups);
     TFrmHall* hall = FrmHall;
     QTableView* view = hall->SGdHall;
+    QCOMPARE(hall->RowsPerScreen(), 30);
     const int minRow = static_cast<int>(std::ceil(hall->screen()->geometry().height() / 30.0));
     QVERIFY2(hall->RowHeight() >= minRow, qPrintable(QString::number(hall->RowHeight())));
     QCOMPARE(view->model()->rowCount(), teams);
     const int perPage = hall->RowsPerPage();
     QVERIFY(perPage > 0);
-    QCOMPARE(hall->PageCount(), (teams + perPage - 1) / perPage);
     QCOMPARE(hall->LblPage->isVisible(), hall->PageCount() > 1);
     QCOMPARE(hall->TPage->isActive(), hall->PageCount() > 1);
     if (hall->PageCount() > 1) {
@@ -326,26 +381,189 @@ void TestHall::pages() {
         QVERIFY(view->geometry().bottom() < hall->SGdTakes->y());
         QVERIFY(room < (perPage + 2) * hall->RowHeight() + hall->height() / 80 + 1);
         QVERIFY(hall->LblPage->geometry().bottom() < view->y());
+        QCOMPARE(hall->LblPage->text(), QStringLiteral("стр. 1/%1").arg(hall->PageCount()));
     } else {
         QCOMPARE(perPage, teams);
     }
-    for (int p = 0; p <= hall->PageCount(); ++p) {
-        const int page = p % hall->PageCount();
-        const int first = page * perPage;
-        const int last = std::min(teams, first + perPage) - 1;
-        QCOMPARE(hall->Page(), page + 1);
-        QCOMPARE(view->viewport()->height(), (last - first + 1) * hall->RowHeight());
-        QCOMPARE(view->rowAt(0), first);
-        QCOMPARE(view->rowAt(view->viewport()->height() - 1), last);
-        if (hall->PageCount() > 1)
-            QCOMPARE(hall->LblPage->text(),
-                     QStringLiteral("стр. %1/%2").arg(page + 1).arg(hall->PageCount()));
-        hall->TPageTimer();
+
+    QStringList places;
+    for (int r = 0; r < teams; ++r)
+        places << view->model()->index(r, 0).data().toString();
+    const QStringList pages = Pages();
+    const QString shown = pages.join(u' ') + QStringLiteral(", %1 a page").arg(perPage);
+    QCOMPARE(hall->Page(), 1); // and round again
+    int next = 0;
+    for (int p = 0; p < pages.size(); ++p) {
+        const QStringList range = pages[p].split(u'-');
+        const int first = range[0].toInt();
+        const int last = range[1].toInt();
+        const int count = last - first + 1;
+        QVERIFY2(first == next && count >= 1 && count <= perPage, qPrintable(shown));
+        next = last + 1;
+        if (next == teams)
+            continue;
+        const int nextGroup = static_cast<int>(places.count(places[next]));
+        if (places[last] == places[next])
+            QVERIFY2(nextGroup > perPage && count == perPage,
+                     qPrintable(QStringLiteral("%1 split after page %2: %3")
+                                    .arg(places[next])
+                                    .arg(p + 1)
+                                    .arg(shown)));
+        else if (count < perPage) // the next group did not fit after this page's rows
+            QVERIFY2(nextGroup > perPage - count, qPrintable(shown));
     }
+    QCOMPARE(next, teams);
+
     // A new count starts again from the first page.
     hall->TPageTimer();
     FrmMain->Image1Click();
     QCOMPARE(hall->Page(), 1);
+}
+
+void TestHall::rowSteps_data() {
+    QTest::addColumn<QString>("stored"); // HallRowsPerScreen in Tablivo.ini, none when empty
+    QTest::addColumn<QString>("keys");   // + for Ctrl+plus, - for Ctrl+minus
+    QTest::addColumn<int>("rows");
+    QTest::addColumn<QString>("after"); // the key in the file afterwards
+    QTest::newRow("no key: a thirtieth") << ""
+                                         << "" << 30 << "";
+    QTest::newRow("Ctrl+plus") << ""
+                               << "+" << 26 << "26";
+    QTest::newRow("to the largest and past it") << ""
+                                                << "+++++++" << 12 << "12";
+    QTest::newRow("smaller than a thirtieth: nothing changes") << ""
+                                                               << "-" << 30 << "";
+    QTest::newRow("remembered") << "19"
+                                << "" << 19 << "19";
+    QTest::newRow("remembered, two smaller") << "19"
+                                             << "--" << 26 << "26";
+    QTest::newRow("largest, one smaller") << "12"
+                                          << "-" << 14 << "14";
+    QTest::newRow("by hand between steps, larger") << "20"
+                                                   << "+" << 19 << "19";
+    QTest::newRow("by hand between steps, smaller") << "20"
+                                                    << "-" << 22 << "22";
+    QTest::newRow("below the range: the largest") << "5"
+                                                  << "+" << 12 << "5";
+    QTest::newRow("above the range: a thirtieth") << "40"
+                                                  << "-" << 30 << "40";
+    QTest::newRow("no number") << "x"
+                               << "+" << 26 << "26";
+}
+
+// Ctrl+plus and Ctrl+minus step the least row height between a thirtieth and a twelfth of the
+// screen, with more pages for taller rows; the choice is in Tablivo.ini for the next run.
+void TestHall::rowSteps() {
+    QFETCH(QString, stored);
+    QFETCH(QString, keys);
+    QFETCH(int, rows);
+    QFETCH(QString, after);
+    QStringList settings{"[Main]", "ComAmount=60", "AmountQ=10"};
+    if (!stored.isEmpty())
+        settings << "HallRowsPerScreen=" + stored;
+    WriteSettings(settings);
+    {
+        AllWindows w;
+        OpenHall();
+        CountTeams(60);
+        TFrmHall* hall = FrmHall;
+        const int pagesBefore = hall->PageCount();
+        const int perPageBefore = hall->RowsPerPage();
+        const int rowsBefore = hall->RowsPerScreen();
+        for (const QChar k : keys)
+            (k == u'+' ? hall->ActLarger : hall->ActSmaller)->trigger();
+        QCOMPARE(hall->RowsPerScreen(), rows);
+        QCOMPARE(hall->RowHeight(),
+                 static_cast<int>(std::ceil(hall->screen()->geometry().height() / double(rows))));
+        if (rows < rowsBefore)
+            QVERIFY(hall->RowsPerPage() <= perPageBefore && hall->PageCount() >= pagesBefore);
+        if (rows <= rowsBefore / 2) // taller rows than half as many fit
+            QVERIFY(hall->RowsPerPage() <= perPageBefore / 2 && hall->PageCount() > pagesBefore);
+        QCOMPARE(hall->Page(), 1);
+        const IniFile ini(SettingsPath());
+        QCOMPARE(ini.ReadString(u"Main", u"HallRowsPerScreen", QString()), after);
+        QCOMPARE(ini.ReadString(u"Main", u"ComAmount", QString()), QStringLiteral("60"));
+    }
+    AllWindows w;
+    OpenHall();
+    QCOMPARE(FrmHall->RowsPerScreen(), rows);
+}
+
+// The settings window writes its own keys and leaves the hall's as the hall last wrote it.
+void TestHall::rowsSurviveSettingsSave() {
+    WriteSettings({"[Main]", "ComAmount=6", "AmountQ=4"});
+    AllWindows w;
+    OpenHall();
+    FrmHall->ActLarger->trigger();
+    FrmHall->ActLarger->trigger();
+    FrmMain->NTuningsClick();
+    FrmTuning->LENameTour->setText(QStringLiteral("Кубок"));
+    FrmTuning->SBSaveExitClick();
+    const IniFile ini(SettingsPath());
+    QCOMPARE(ini.ReadString(u"Main", u"NameTournament", QString()), QStringLiteral("Кубок"));
+    QCOMPARE(ini.ReadString(u"Main", u"HallRowsPerScreen", QString()), QStringLiteral("22"));
+    QCOMPARE(FrmHall->RowsPerScreen(), 22);
+}
+
+void TestHall::unplayedQuestions_data() {
+    QTest::addColumn<QStringList>("marks"); // six teams, four questions
+    QTest::addColumn<QStringList>("takes");
+    QTest::newRow("two played, two to come")
+        << QStringList{"++..", "+...", "++..", "....", "+...", "...."}
+        << QStringList{"4", "2", "–", "–"};
+    QTest::newRow("one nobody took, then one taken")
+        << QStringList{"+...", "+.+.", "....", "....", "....", "...."}
+        << QStringList{"2", "0", "1", "–"};
+    QTest::newRow("counted before any answer")
+        << QStringList{"....", "....", "....", "....", "....", "...."}
+        << QStringList{"–", "–", "–", "–"};
+    QTest::newRow("all played, the last by one team")
+        << QStringList{"+...", ".+..", "..+.", "+..+", "....", "...."}
+        << QStringList{"2", "1", "1", "1"};
+}
+
+// The strip shows "–" for the questions not played yet: those after the last one any team took.
+void TestHall::unplayedQuestions() {
+    QFETCH(QStringList, marks);
+    QFETCH(QStringList, takes);
+    WriteSettings({"[Main]", "ComAmount=6", "AmountQ=4"});
+    AllWindows w;
+    OpenHall();
+    for (int r = 1; r <= 6; ++r) {
+        SetCell(1, r, QString::number(r));
+        SetCell(2, r, QStringLiteral("Команда %1").arg(r));
+        for (int q = 0; q < 4; ++q)
+            if (marks[r - 1][q] == u'+')
+                SetCell(3 + q, r, QStringLiteral("+"));
+    }
+    FrmMain->Image1Click();
+    QCOMPARE(TakesRow(0), (QStringList{"1", "2", "3", "4"}));
+    QCOMPARE(TakesRow(1), takes);
+}
+
+// The strip's rows are the team rows' height and its text as large, at a thirtieth of the screen
+// and at a twelfth.
+void TestHall::stripGrowsWithRows() {
+    WriteSettings({"[Main]", "ComAmount=60", "AmountQ=10"});
+    AllWindows w;
+    OpenHall();
+    CountTeams(60);
+    TFrmHall* hall = FrmHall;
+    for (int step = 0; step < 2; ++step) {
+        const QString sizes = QStringLiteral("strip %1 px rows, %2 px text; teams %3 px rows")
+                                  .arg(hall->SGdTakes->rowHeight(0))
+                                  .arg(hall->SGdTakes->font().pixelSize())
+                                  .arg(hall->RowHeight());
+        QVERIFY2(std::abs(hall->SGdTakes->rowHeight(0) - hall->RowHeight()) <= 1,
+                 qPrintable(sizes));
+        QVERIFY2(hall->SGdTakes->font().pixelSize() >= hall->RowHeight() * 0.62 - 1,
+                 qPrintable(sizes));
+        // Ten questions fit across at either size.
+        QCOMPARE(hall->SGdTakes->columnAt(hall->SGdTakes->viewport()->width() - 1), 9);
+        for (int i = 0; i < 6; ++i)
+            hall->ActLarger->trigger();
+    }
+    QCOMPARE(hall->RowsPerScreen(), 12);
 }
 
 // More questions than the strip can show readably (only a file holds that many): it shows
@@ -393,13 +611,34 @@ void TestHall::pauseAndInterval() {
     QVERIFY(hall->PageCount() > 1);
     QCOMPARE(hall->PageInterval(), 8000);
     QVERIFY(hall->TPage->isActive());
+    QVERIFY(!hall->LblPause->isVisible());
     hall->ActPause->trigger();
     QVERIFY(!hall->Paging());
     QVERIFY(!hall->TPage->isActive());
     QVERIFY(hall->LblPace->isVisible());
+    // A small mark stands just left of the page number, on its line, while the pages stand.
+    const QRect mark = hall->LblPause->geometry();
+    const QRect page = hall->LblPage->geometry();
+    QVERIFY(hall->LblPause->isVisible());
+    QVERIFY2(mark.right() < page.right() && mark.left() > page.right() - page.width() * 2 &&
+                 mark.top() >= page.top() && mark.bottom() <= page.bottom() &&
+                 mark.height() < page.height(),
+             qPrintable(QStringLiteral("mark %1,%2 %3x%4, page number %5,%6 %7x%8")
+                            .arg(mark.x())
+                            .arg(mark.y())
+                            .arg(mark.width())
+                            .arg(mark.height())
+                            .arg(page.x())
+                            .arg(page.y())
+                            .arg(page.width())
+                            .arg(page.height())));
+    const int textLeft =
+        page.right() - QFontMetrics(hall->LblPage->font()).horizontalAdvance(hall->LblPage->text());
+    QVERIFY(mark.right() < textLeft);
     hall->ActPause->trigger();
     QVERIFY(hall->Paging());
     QVERIFY(hall->TPage->isActive());
+    QVERIFY(!hall->LblPause->isVisible());
     hall->ActLonger->trigger();
     QCOMPARE(hall->TPage->interval(), 9000);
     for (int i = 0; i < 20; ++i)
@@ -411,10 +650,11 @@ void TestHall::pauseAndInterval() {
     QCOMPARE(hall->ActPause->shortcut(), QKeySequence(Qt::Key_Space));
     QVERIFY(hall->ActLonger->shortcuts().contains(QKeySequence(Qt::Key_Plus)));
     QVERIFY(hall->ActShorter->shortcuts().contains(QKeySequence(Qt::Key_Minus)));
-    // A paused screen stays paused across a new count.
+    // A paused screen stays paused across a new count, its mark with it.
     hall->ActPause->trigger();
     FrmMain->Image1Click();
     QVERIFY(!hall->TPage->isActive());
+    QVERIFY(hall->LblPause->isVisible());
 }
 
 void TestHall::fullScreenKeys() {
@@ -443,6 +683,183 @@ void TestHall::fullScreenKeys() {
     QVERIFY(!hall->isFullScreen());
 }
 
+// The main window active and its table focused. Its activateWindow() does nothing while the hall
+// is active (a window of its own counts as active then), so the platform is asked directly.
+bool ActivateMain() {
+    FrmMain->windowHandle()->requestActivate();
+    if (!QTest::qWaitFor([] { return QApplication::activeWindow() == FrmMain; }))
+        return false;
+    FrmMain->SGd->setFocus();
+    return true;
+}
+
+// The hall as the operator finds it after keys: how it shows, its paging, its rows and pace,
+// and the main window's cell 4,1, its editor and its search box.
+QString HallState() {
+    TFrmHall* hall = FrmHall;
+    QStringList state{
+        hall->isVisible() ? (hall->isFullScreen() ? "full screen" : "window") : "hidden",
+        hall->Paging() ? "paging" : "paused", QStringLiteral("%1 rows").arg(hall->RowsPerScreen()),
+        QStringLiteral("%1 s").arg(hall->PageInterval() / 1000),
+        QStringLiteral("cell \"%1\"").arg(Cell(4, 1))};
+    if (FrmMain->SGd->indexWidget(FrmMain->SGd->currentIndex()))
+        state << QStringLiteral("editor");
+    if (FrmMain->PnlFind->isVisible())
+        state << QStringLiteral("search box");
+    return state.join(QStringLiteral(", "));
+}
+
+void TestHall::keysFromEitherWindow_data() {
+    QTest::addColumn<QString>("start"); // the hall: window, full screen or hidden
+    QTest::addColumn<QString>("where"); // the keys go to the table or to the hall
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("state");
+    const QString rest = QStringLiteral("30 rows, 8 s, cell \"\"");
+    QTest::newRow("F11 from the table") << "window"
+                                        << "table"
+                                        << "<F11>"
+                                        << "full screen, paging, " + rest;
+    QTest::newRow("F11 from the table, back") << "full screen"
+                                              << "table"
+                                              << "<F11>"
+                                              << "window, paging, " + rest;
+    QTest::newRow("Space from the table") << "full screen"
+                                          << "table"
+                                          << "<Space>"
+                                          << "full screen, paused, " + rest;
+    QTest::newRow("Ctrl+plus, Ctrl+minus from the table")
+        << "window"
+        << "table"
+        << "<Ctrl++><Ctrl++><Ctrl+->"
+        << "window, paging, 26 rows, 8 s, cell \"\"";
+    QTest::newRow("Ctrl+= is Ctrl+plus unshifted") << "window"
+                                                   << "table"
+                                                   << "<Ctrl+=>"
+                                                   << "window, paging, 26 rows, 8 s, cell \"\"";
+    QTest::newRow("Esc from the table leaves full screen") << "full screen"
+                                                           << "table"
+                                                           << "<Escape>"
+                                                           << "window, paging, " + rest;
+    QTest::newRow("Esc from the table, hall in a window") << "window"
+                                                          << "table"
+                                                          << "<Escape>"
+                                                          << "window, paging, " + rest;
+    QTest::newRow("Esc cancels the cell editor first") << "full screen"
+                                                       << "table"
+                                                       << "x<Escape>"
+                                                       << "full screen, paging, " + rest;
+    QTest::newRow("Esc closes the search box first") << "full screen"
+                                                     << "table"
+                                                     << "<Ctrl+F><Escape>"
+                                                     << "full screen, paging, " + rest;
+    QTest::newRow("then Esc leaves full screen") << "full screen"
+                                                 << "table"
+                                                 << "<Ctrl+F><Escape><Escape>"
+                                                 << "window, paging, " + rest;
+    QTest::newRow("Space in the cell editor is typed")
+        << "full screen"
+        << "table"
+        << "x y<Return>"
+        << "full screen, paging, 30 rows, 8 s, cell \"x y\"";
+    QTest::newRow("+ on the table is a mark") << "full screen"
+                                              << "table"
+                                              << "+<Return>"
+                                              << "full screen, paging, 30 rows, 8 s, cell \"+\"";
+    QTest::newRow("hidden, Space is the table's") << "hidden"
+                                                  << "table"
+                                                  << " z<Return>"
+                                                  << "hidden, paging, 30 rows, 8 s, cell \" z\"";
+    QTest::newRow("hidden, Ctrl+plus does nothing") << "hidden"
+                                                    << "table"
+                                                    << "<Ctrl++>"
+                                                    << "hidden, paging, " + rest;
+    QTest::newRow("F8 from the table") << "full screen"
+                                       << "table"
+                                       << "<F8>"
+                                       << "hidden, paging, " + rest;
+    QTest::newRow("F8 from the hall") << "window"
+                                      << "hall"
+                                      << "<F8>"
+                                      << "hidden, paging, " + rest;
+    QTest::newRow("F11 in the hall") << "window"
+                                     << "hall"
+                                     << "<F11>"
+                                     << "full screen, paging, " + rest;
+    QTest::newRow("Esc in the hall") << "full screen"
+                                     << "hall"
+                                     << "<Escape>"
+                                     << "window, paging, " + rest;
+    QTest::newRow("Space in the hall") << "window"
+                                       << "hall"
+                                       << "<Space>"
+                                       << "window, paused, " + rest;
+    QTest::newRow("+ and Ctrl+plus in the hall") << "window"
+                                                 << "hall"
+                                                 << "+<Ctrl++>"
+                                                 << "window, paging, 26 rows, 9 s, cell \"\"";
+}
+
+// The hall's keys work from the table as from the hall, without taking the keyboard: text boxes
+// keep what they type, Esc is the table's first, + and − are marks.
+void TestHall::keysFromEitherWindow() {
+    QFETCH(QString, start);
+    QFETCH(QString, where);
+    QFETCH(QString, keys);
+    QFETCH(QString, state);
+    WriteSettings({"[Main]", "ComAmount=60", "AmountQ=10"});
+    AllWindows w;
+    OpenHall();
+    CountTeams(60);
+    TFrmHall* hall = FrmHall;
+    if (start == u"hidden")
+        FrmMain->NHall->trigger();
+    else if (hall->isFullScreen() != (start == u"full screen"))
+        hall->ActFullScreen->trigger();
+    QWidget* to = nullptr;
+    if (where == u"hall") {
+        hall->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(hall));
+        to = hall;
+    } else {
+        QVERIFY(ActivateMain());
+        SetCurrentCell(4, 1);
+    }
+    TypeKeys(keys, to);
+    QTest::qWait(20);
+    QCOMPARE(HallState(), state);
+    if (where == u"table")
+        QCOMPARE(QApplication::activeWindow(), FrmMain);
+}
+
+// Shown, updated, turned, sized, full screen and back: the operator's window keeps the keyboard.
+void TestHall::keepsOffTheKeyboard() {
+    WriteSettings({"[Main]", "ComAmount=60", "AmountQ=10"});
+    AllWindows w;
+    OpenHall();
+    // The platform takes the hint with the window; the offscreen one activates every window it
+    // shows all the same, so the first showing is checked by the hint alone.
+    QVERIFY(FrmHall->testAttribute(Qt::WA_ShowWithoutActivating));
+    QVERIFY(FrmHall->windowHandle()->property("_q_showWithoutActivating").toBool());
+    QVERIFY(ActivateMain());
+    CountTeams(60);
+    TFrmHall* hall = FrmHall;
+    hall->TPageTimer();
+    hall->ActLarger->trigger();
+    hall->ActPause->trigger();
+    for (int i = 0; i < 2; ++i) {
+        const bool was = hall->isFullScreen();
+        hall->ActFullScreen->trigger();
+        QCOMPARE(hall->isFullScreen(), !was);
+        QTest::qWait(20);
+        QCOMPARE(QApplication::activeWindow(), FrmMain);
+    }
+    FrmMain->NHallFreeze->trigger();
+    FrmMain->NHallFreeze->trigger();
+    QTest::qWait(20);
+    QCOMPARE(QApplication::activeWindow(), FrmMain);
+    QCOMPARE(QApplication::focusWidget(), FrmMain->SGd);
+}
+
 // With more than one screen, the hall opens full screen on one the main window is not on,
 // and leaves the operator's window active; with one, as a window on it.
 void TestHall::opensOnAnotherScreen() {
@@ -458,6 +875,37 @@ void TestHall::opensOnAnotherScreen() {
     QVERIFY(FrmHall->screen() != FrmMain->screen());
     QCOMPARE(FrmHall->geometry(), FrmHall->screen()->geometry());
     QVERIFY(FrmHall->testAttribute(Qt::WA_ShowWithoutActivating));
+}
+
+void TestHall::besideMain_data() {
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QRect>("main");
+    QTest::addColumn<QRect>("hall");
+    const QRect designed(-4, -4, 1032, 776);
+    QTest::newRow("1920 x 1080: the right")
+        << QRect(0, 0, 1920, 1040) << designed << QRect(1028, 0, 892, 1040);
+    QTest::newRow("main window moved right: the left")
+        << QRect(0, 0, 1920, 1040) << QRect(900, 100, 1032, 776) << QRect(0, 0, 900, 1040);
+    QTest::newRow("1280 x 1024: below")
+        << QRect(0, 0, 1280, 1024) << designed << QRect(0, 772, 1280, 252);
+    QTest::newRow("1366 x 768: the narrow right")
+        << QRect(0, 0, 1366, 728) << designed << QRect(1028, 0, 338, 728);
+    QTest::newRow("a second screen's place: the larger part")
+        << QRect(1920, 0, 1280, 1024) << QRect(1920, 0, 800, 600) << QRect(1920, 600, 1280, 424);
+    QTest::newRow("1024 x 768 filled: the corner")
+        << QRect(0, 0, 1024, 768) << designed << QRect(704, 528, 320, 240);
+    QTest::newRow("1280 x 800, no room: the corner")
+        << QRect(0, 0, 1280, 800) << designed << QRect(960, 560, 320, 240);
+    QTest::newRow("a screen smaller than the least window")
+        << QRect(0, 0, 300, 200) << QRect(0, 0, 100, 100) << QRect(0, 0, 300, 200);
+}
+
+// On the main window's one screen the hall opens beside it, where the table stays in sight.
+void TestHall::besideMain() {
+    QFETCH(QRect, available);
+    QFETCH(QRect, main);
+    QFETCH(QRect, hall);
+    QCOMPARE(TFrmHall::BesideMain(available, main), hall);
 }
 
 void TestHall::openAndClose() {

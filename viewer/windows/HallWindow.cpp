@@ -3,6 +3,7 @@
 #include "HallWindow.h"
 
 #include "Application.h"
+#include "ViewerSettings.h"
 #include "Widgets.h"
 
 #include <QAbstractTableModel>
@@ -11,15 +12,18 @@
 #include <QGuiApplication>
 #include <QHash>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QScreen>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -27,8 +31,6 @@ TFrmHall* FrmHall = nullptr;
 
 namespace {
 
-// A page never shows rows lower than this part of the screen's height.
-constexpr int RowsPerScreen = 30;
 // Text widths are measured once at this size and scaled, so that a new count measures
 // only names it has not met.
 constexpr qreal ReferencePixels = 100;
@@ -69,13 +71,18 @@ public:
         rows_.reserve(s.Teams.size());
         medal_.clear();
         medal_.reserve(s.Teams.size());
+        placeFrom_.clear();
+        placeFrom_.reserve(s.Teams.size());
         for (const StandingsTeam& t : s.Teams) {
             rows_.push_back({PlaceText(t), t.Number, t.Name, QString::number(t.InTour),
                              QString::number(t.Total), QString::number(t.Rating)});
             medal_.push_back(t.PlaceFrom <= 3 ? t.PlaceFrom - 1 : -1);
+            placeFrom_.push_back(t.PlaceFrom);
         }
         endResetModel();
     }
+    // The first place of each row's team: rows with the same one share their places.
+    const std::vector<int>& Places() const { return placeFrom_; }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -136,11 +143,12 @@ public:
 private:
     std::vector<std::array<QString, 6>> rows_;
     std::vector<int> medal_;
+    std::vector<int> placeFrom_;
     bool withRating_ = false;
 };
 
 // Two rows: the questions' numbers as the results table heads them, and how many teams took
-// each.
+// each; "–" for the questions after the last one anybody took, which are not played yet.
 class TakesModel : public QAbstractTableModel {
 public:
     using QAbstractTableModel::QAbstractTableModel;
@@ -149,8 +157,10 @@ public:
         beginResetModel();
         numbers_ = s.QuestionNumbers;
         counts_.clear();
-        for (const int n : s.Takes)
-            counts_ << QString::number(n);
+        const auto played =
+            std::find_if(s.Takes.rbegin(), s.Takes.rend(), [](int n) { return n > 0; }).base();
+        for (auto it = s.Takes.begin(); it != s.Takes.end(); ++it)
+            counts_ << (it < played ? QString::number(*it) : QString(QChar(0x2013)));
         endResetModel();
     }
     int rowCount(const QModelIndex& parent = {}) const override {
@@ -260,6 +270,46 @@ QLabel* hallLabel(QWidget* parent, const char* name, Qt::Alignment align) {
     return l;
 }
 
+// The first row of each page of at most `perPage` rows. A page ends before a group of teams
+// sharing a place (equal `places`) that runs past it, so that the group comes whole on the next
+// page; a group larger than a page is split where the pages fall, each page full.
+std::vector<int> pageStarts(const std::vector<int>& places, int perPage) {
+    const int teams = static_cast<int>(places.size());
+    const auto at = [&](int row) { return places[static_cast<std::size_t>(row)]; };
+    std::vector<int> starts{0};
+    for (int first = 0; first + perPage < teams;) {
+        int next = first + perPage;
+        int groupStart = next;
+        while (groupStart > first && at(groupStart - 1) == at(next))
+            --groupStart;
+        int groupEnd = next;
+        while (groupEnd < teams && at(groupEnd) == at(next))
+            ++groupEnd;
+        if (groupStart > first && groupEnd - groupStart <= perPage)
+            next = groupStart;
+        starts.push_back(next);
+        first = next;
+    }
+    return starts;
+}
+
+// Two upright bars, `height` pixels tall, in `color`: drawn, as fonts seldom have the sign.
+QPixmap pauseMark(int height, qreal ratio, const QColor& color) {
+    const int h = std::max(4, height);
+    const int bar = std::max(1, qRound(h * 0.28));
+    const QSize size(3 * bar, h);
+    QPixmap pm(size * ratio);
+    pm.setDevicePixelRatio(ratio);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(color);
+    p.drawRect(QRectF(0, 0, bar, h));
+    p.drawRect(QRectF(2 * bar, 0, bar, h));
+    return pm;
+}
+
 // A heading at `pixels`, smaller where it would be wider than `width`.
 void fitLabel(QLabel* l, qreal pixels, int width) {
     QFont f = hallFont(pixels);
@@ -276,6 +326,10 @@ TFrmHall::TFrmHall(QWidget* parent) : QWidget(parent, Qt::Window) {
     setWindowTitle(QStringLiteral("Табло для зала"));
     setAutoFillBackground(true);
     setFocusPolicy(Qt::StrongFocus);
+    // The operator types into the results table while the hall shows: however it is shown,
+    // full screen included, it leaves the keyboard where it is. Set before the window exists,
+    // when the platform takes it.
+    setAttribute(Qt::WA_ShowWithoutActivating);
     // Left open on the projector, it must not keep the program running once the main window
     // has closed.
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -299,6 +353,8 @@ TFrmHall::TFrmHall(QWidget* parent) : QWidget(parent, Qt::Window) {
     LblPage = hallLabel(this, "LblPage", Qt::AlignRight | Qt::AlignVCenter);
     LblPace = hallLabel(this, "LblPace", Qt::AlignLeft | Qt::AlignVCenter);
     LblPace->hide();
+    LblPause = hallLabel(this, "LblPause", Qt::AlignCenter);
+    LblPause->hide();
 
     TPage = new QTimer(this);
     TPage->setObjectName(QStringLiteral("TPage"));
@@ -325,10 +381,60 @@ TFrmHall::TFrmHall(QWidget* parent) : QWidget(parent, Qt::Window) {
                            {QKeySequence(Qt::Key_Minus), QKeySequence(Qt::Key_Underscore),
                             QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)},
                            &TFrmHall::ActShorterExecute);
+    ActLarger = AddAction("ActLarger", QStringLiteral("Строки крупнее"),
+                          {QKeySequence(Qt::ControlModifier | Qt::Key_Plus),
+                           QKeySequence(Qt::ControlModifier | Qt::Key_Equal),
+                           QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Plus)},
+                          &TFrmHall::ActLargerExecute);
+    ActSmaller = AddAction("ActSmaller", QStringLiteral("Строки мельче"),
+                           {QKeySequence(Qt::ControlModifier | Qt::Key_Minus),
+                            QKeySequence(Qt::ControlModifier | Qt::Key_Underscore),
+                            QKeySequence(Qt::ControlModifier | Qt::KeypadModifier | Qt::Key_Minus)},
+                           &TFrmHall::ActSmallerExecute);
     setToolTip(QStringLiteral("F11 или двойной щелчок — во весь экран, Esc — выйти из него; "
                               "пробел — пауза листания, + и − — реже и чаще"));
     resize(1024, 640);
+    rowsPerScreen_ =
+        std::clamp(HallSettings::Read().HallRowsPerScreen, RowSteps.back(), RowSteps.front());
+
+    // The operator's keyboard stays with the main window, so the hall's keys work there too;
+    // not + and −, which are the marks typed into the table.
+    if (QWidget* main = parentWidget()) {
+        ForwardFromMain(ActFullScreen, "ActHallFullScreen");
+        ForwardFromMain(ActPause, "ActHallPause");
+        ForwardFromMain(ActLarger, "ActHallLarger");
+        ForwardFromMain(ActSmaller, "ActHallSmaller");
+        main->installEventFilter(this); // Esc, which the main window's own uses go before
+    }
     FrmHall = this;
+}
+
+// A shortcut of the main window for `action`, live where the focus is in that window itself
+// (not in its tool windows, whose buttons take Space), and not where a text box wants the key.
+void TFrmHall::ForwardFromMain(QAction* action, const char* name) {
+    auto* forward = new QAction(action->text(), this);
+    forward->setObjectName(QString::fromLatin1(name));
+    forward->setShortcuts(action->shortcuts());
+    forward->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    forward->setEnabled(false);
+    connect(forward, &QAction::triggered, action, &QAction::trigger);
+    parentWidget()->addAction(forward);
+    forwarded_ << forward;
+}
+
+// Esc that reaches the main window unused (no cell editor open, no search box) leaves the
+// hall's full screen; otherwise the main window keeps it.
+bool TFrmHall::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::KeyPress && isVisible() &&
+        isFullScreen()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Escape &&
+            (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+            ActLeaveFullScreen->trigger();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 TFrmHall::~TFrmHall() {
@@ -377,14 +483,20 @@ void TFrmHall::Open() {
             break;
         }
     if (projector) {
-        // The operator's keyboard stays with the table.
-        setAttribute(Qt::WA_ShowWithoutActivating, !isVisible());
         EnterFullScreen(projector);
         return;
     }
-    setAttribute(Qt::WA_ShowWithoutActivating, false);
+    // On the operator's one screen: beside the main window, where the table stays in sight.
     if (!placed_ && own) {
-        normal_ = centred(own);
+        if (main) {
+            const QRect frame = main->frameGeometry();
+            const QRect client = main->geometry();
+            const QMargins edges(client.left() - frame.left(), client.top() - frame.top(),
+                                 frame.right() - client.right(), frame.bottom() - client.bottom());
+            normal_ = BesideMain(own->availableGeometry(), frame) - edges;
+        } else {
+            normal_ = centred(own);
+        }
         setGeometry(normal_);
     }
     placed_ = true;
@@ -392,7 +504,26 @@ void TFrmHall::Open() {
         LeaveFullScreen();
     show();
     raise();
-    activateWindow();
+}
+
+QRect TFrmHall::BesideMain(const QRect& available, const QRect& mainFrame) {
+    const QRect sides[] = {
+        QRect(QPoint(mainFrame.right() + 1, available.top()), available.bottomRight()),
+        QRect(available.topLeft(), QPoint(mainFrame.left() - 1, available.bottom())),
+        QRect(QPoint(available.left(), mainFrame.bottom() + 1), available.bottomRight()),
+        QRect(available.topLeft(), QPoint(available.right(), mainFrame.top() - 1)),
+    };
+    QRect best;
+    for (const QRect& side : sides) {
+        const QRect free = side & available;
+        if (free.width() >= LeastWindow.width() && free.height() >= LeastWindow.height() &&
+            qint64(free.width()) * free.height() > qint64(best.width()) * best.height())
+            best = free;
+    }
+    if (!best.isEmpty())
+        return best;
+    const QSize least = LeastWindow.boundedTo(available.size());
+    return QRect(available.bottomRight() - QPoint(least.width() - 1, least.height() - 1), least);
 }
 
 int TFrmHall::PageInterval() const {
@@ -409,6 +540,24 @@ void TFrmHall::RunTimer() {
         TPage->start(); // a full interval from now
     else
         TPage->stop();
+    ShowPauseMark();
+}
+
+// Left of the page number, while pages that would turn stand still.
+void TFrmHall::ShowPauseMark() {
+    const bool shown = paused_ && (pageCount_ > 1 || stripPageCount_ > 1);
+    LblPause->setVisible(shown);
+    if (!shown)
+        return;
+    const QFontMetrics fm(LblPage->font());
+    const int height = std::max(4, fm.capHeight());
+    LblPause->setPixmap(pauseMark(height, devicePixelRatioF(), Qt::black));
+    const QSize size = LblPause->pixmap().deviceIndependentSize().toSize();
+    const int gap = std::max(2, fm.horizontalAdvance(u' '));
+    const int textWidth = pageCount_ > 1 ? fm.horizontalAdvance(LblPage->text()) + gap : 0;
+    const QRect page = LblPage->geometry();
+    LblPause->setGeometry(page.right() + 1 - textWidth - size.width(),
+                          page.center().y() - size.height() / 2, size.width(), size.height());
 }
 
 void TFrmHall::SayPace(const QString& text) {
@@ -452,7 +601,8 @@ void TFrmHall::ActLeaveFullScreenExecute() {
 }
 
 // The screen's whole area is given as well as asked for, since without a window manager
-// (a bare X display, a kiosk) nobody else would give it.
+// (a bare X display, a kiosk) nobody else would give it. Not showFullScreen(), which activates
+// the window and so would take the keyboard from the operator.
 void TFrmHall::EnterFullScreen(QScreen* target) {
     if (!isFullScreen())
         normal_ = placed_ ? geometry() : centred(target);
@@ -462,7 +612,9 @@ void TFrmHall::EnterFullScreen(QScreen* target) {
         windowHandle()->setScreen(target);
     if (target)
         setGeometry(target->geometry());
-    showFullScreen();
+    setWindowState((windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized)) |
+                   Qt::WindowFullScreen);
+    show();
 }
 
 void TFrmHall::LeaveFullScreen() {
@@ -494,6 +646,49 @@ void TFrmHall::ActShorterExecute() {
     });
 }
 
+void TFrmHall::ActLargerExecute() {
+    Application::Run([this] {
+        // The next step with fewer rows; a value written by hand goes to the step beyond it.
+        int rows = rowsPerScreen_;
+        for (const int step : RowSteps)
+            if (step < rowsPerScreen_) {
+                rows = step;
+                break;
+            }
+        SetRowsPerScreen(rows);
+    });
+}
+
+void TFrmHall::ActSmallerExecute() {
+    Application::Run([this] {
+        int rows = rowsPerScreen_;
+        for (auto it = RowSteps.rbegin(); it != RowSteps.rend(); ++it)
+            if (*it > rowsPerScreen_) {
+                rows = *it;
+                break;
+            }
+        SetRowsPerScreen(rows);
+    });
+}
+
+// Lays the pages out again from the first, and remembers the choice for the next run.
+void TFrmHall::SetRowsPerScreen(int rows) {
+    const bool changed = rows != rowsPerScreen_;
+    if (changed) {
+        rowsPerScreen_ = rows;
+        page_ = 0;
+        stripPage_ = 0;
+        Fit();
+        RunTimer();
+    }
+    SayPace(QStringLiteral("Строк на экран: %1").arg(rows));
+    if (!changed)
+        return;
+    HallSettings remembered;
+    remembered.HallRowsPerScreen = rows;
+    remembered.Write();
+}
+
 void TFrmHall::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Fit();
@@ -501,12 +696,17 @@ void TFrmHall::resizeEvent(QResizeEvent* event) {
 
 void TFrmHall::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
+    for (QAction* a : std::as_const(forwarded_))
+        a->setEnabled(true);
     Fit();
     RunTimer();
 }
 
 void TFrmHall::hideEvent(QHideEvent* event) {
     QWidget::hideEvent(event);
+    // Hidden, the hall leaves the main window its keys: Space opens a cell again.
+    for (QAction* a : std::as_const(forwarded_))
+        a->setEnabled(false);
     TPage->stop();
 }
 
@@ -556,6 +756,11 @@ void TFrmHall::Fit() {
     }
     top += margin / 2;
 
+    // The rows: at least the chosen part of the screen's height (a thirtieth unless Ctrl+plus
+    // chose more); the strip of takes grows with them.
+    const int minRow = std::max(1, static_cast<int>(std::ceil(screenHeight / rowsPerScreen_)));
+    const int defaultRow = static_cast<int>(std::ceil(screenHeight / RowSteps.front()));
+
     // The strip of takes along the bottom, two rows.
     int bottom = h - margin;
     const int questions = takes_->columnCount();
@@ -564,16 +769,27 @@ void TFrmHall::Fit() {
     SGdTakes->setVisible(strip);
     stripPageCount_ = 1;
     if (strip) {
-        const int stripRow = std::max(10, h / 32);
-        const qreal stripText = stripRow * TextInRow;
+        // Its text as large as the team rows' (within a quarter of the window for both rows),
+        // smaller where then every question fits across, but never below the text of rows a
+        // thirtieth of the screen high: there the questions come a part at a time.
+        const qreal largest = std::min(minRow, std::max(10, h / 8)) * TextInRow;
+        const qreal least = std::min<qreal>(largest, std::max(10, defaultRow) * TextInRow);
+        const QString labelText = LblTakes->text();
+        const qreal labelPerPixel = QFontMetricsF(hallFont(ReferencePixels * 0.8))
+                                        .boundingRect(QRectF(), 0, labelText)
+                                        .width() /
+                                    ReferencePixels;
+        // A cell's least width per pixel of text: its number whole, and no narrower than its row.
+        const qreal cellPerPixel =
+            std::max(1.2 / TextInRow, widestTake_ / (0.85 * ReferencePixels));
+        const qreal fitsAll = (inner - margin) / (labelPerPixel + questions * cellPerPixel);
+        const qreal stripText = std::clamp(fitsAll, least, largest);
+        const int stripRow = std::max(1, qCeil(stripText / TextInRow));
         LblTakes->setFont(hallFont(stripText * 0.8));
         const int labelWidth = LblTakes->sizeHint().width() + margin;
         const int room = std::max(1, inner - labelWidth);
-        // Narrower than this, a number could not be read from the hall: many questions are
-        // then shown a part at a time.
-        const int narrowest =
-            qCeil(std::max(stripRow * 1.2, widestTake_ * stripText / (0.85 * ReferencePixels)));
-        stripColumns_ = std::clamp(room / std::max(1, narrowest), 1, questions);
+        const int narrowest = std::max(1, qCeil(stripText * cellPerPixel));
+        stripColumns_ = std::clamp(room / narrowest, 1, questions);
         stripPageCount_ = (questions + stripColumns_ - 1) / stripColumns_;
         const int cellWidth = std::max(1, room / stripColumns_);
         stripCell_ = cellWidth;
@@ -590,22 +806,22 @@ void TFrmHall::Fit() {
         bottom = stripTop - margin;
     }
 
-    // The rows: all of them on one page when each can be a thirtieth of the screen or more,
-    // else pages of rows that size.
+    // All the teams on one page when each row can be as high as chosen or more, else pages of
+    // rows that high.
     const int teams = hall_->rowCount();
-    const int minRow = static_cast<int>(std::ceil(screenHeight / RowsPerScreen));
     const int maxRow = std::max(minRow, h / 9);
     const int height = bottom - top;
     const int allRow = height / (teams + 1); // the column titles take a row too
     if (allRow >= minRow || teams == 0) {
         rowHeight_ = std::max(1, std::min(allRow, maxRow));
         rowsPerPage_ = teams;
-        pageCount_ = 1;
+        pageStarts_ = {0};
     } else {
         rowHeight_ = minRow;
         rowsPerPage_ = std::max(1, height / minRow - 1);
-        pageCount_ = (teams + rowsPerPage_ - 1) / rowsPerPage_;
+        pageStarts_ = pageStarts(hall_->Places(), rowsPerPage_);
     }
+    pageCount_ = static_cast<int>(pageStarts_.size());
     LblPage->setVisible(pageCount_ > 1);
 
     // The text as large as the row allows, and smaller where the widest texts need it.
@@ -650,14 +866,16 @@ void TFrmHall::ShowStripPage(int page) {
 }
 
 void TFrmHall::ShowPage(int page) {
-    page_ = std::max(page, 0);
+    page_ = std::clamp(page, 0, pageCount_ - 1);
+    const auto at = static_cast<std::size_t>(page_);
     const int teams = hall_->rowCount();
-    const int first = page_ * rowsPerPage_;
-    const int shown = std::clamp(teams - first, 0, rowsPerPage_);
+    const int first = pageStarts_[at];
+    const int shown = (at + 1 < pageStarts_.size() ? pageStarts_[at + 1] : teams) - first;
     // The table is as tall as this page's rows, so that the last page can scroll its first
     // row to the top.
     SGdHall->setGeometry(tableArea_.x(), tableArea_.y(), tableArea_.width(),
                          rowHeight_ * (shown + 1));
     SGdHall->verticalScrollBar()->setValue(first * rowHeight_);
     LblPage->setText(QStringLiteral("стр. %1/%2").arg(page_ + 1).arg(pageCount_));
+    ShowPauseMark();
 }

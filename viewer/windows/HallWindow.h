@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QWidget>
 #include <array>
+#include <vector>
 
 class QAction;
 class QLabel;
@@ -22,6 +23,8 @@ class TFrmHall : public QWidget {
     Q_PROPERTY(int PageCount READ PageCount)
     Q_PROPERTY(int RowsPerPage READ RowsPerPage)
     Q_PROPERTY(int RowHeight READ RowHeight)
+    // The least row height as a part of the screen's height (Ctrl+plus and Ctrl+minus).
+    Q_PROPERTY(int RowsPerScreen READ RowsPerScreen)
     // Milliseconds between pages, and whether the pages turn (Space pauses them).
     Q_PROPERTY(int PageInterval READ PageInterval WRITE SetPageInterval)
     Q_PROPERTY(bool Paging READ Paging)
@@ -38,6 +41,7 @@ public:
     QTableView* SGdTakes;
     QLabel* LblPage;
     QLabel* LblPace;
+    QLabel* LblPause; // the pause mark beside the page number while the pages stand
     QTimer* TPage;
     QTimer* TPace;
     QAction* ActFullScreen;
@@ -45,6 +49,8 @@ public:
     QAction* ActPause;
     QAction* ActLonger;
     QAction* ActShorter;
+    QAction* ActLarger;
+    QAction* ActSmaller;
 
     // Shows `standings` from its first page.
     void ShowStandings(const Standings& standings);
@@ -57,6 +63,7 @@ public:
     int PageCount() const { return pageCount_; }
     int RowsPerPage() const { return rowsPerPage_; }
     int RowHeight() const { return rowHeight_; }
+    int RowsPerScreen() const { return rowsPerScreen_; }
     int PageInterval() const;
     void SetPageInterval(int ms);
     bool Paging() const { return !paused_; }
@@ -65,6 +72,14 @@ public:
     static constexpr int DefaultInterval = 8000;
     static constexpr int MinInterval = 2000;
     static constexpr int MaxInterval = 60000;
+    // Rows per screen height that Ctrl+plus and Ctrl+minus step through, largest rows last.
+    static constexpr std::array<int, 7> RowSteps{30, 26, 22, 19, 16, 14, 12};
+
+    // Where the hall opens as a window on the main window's screen: the largest free part of
+    // `available` beside `mainFrame`, else, where none is large enough, the screen's bottom right
+    // corner at the least size worth showing. Frames, title bars included.
+    static QRect BesideMain(const QRect& available, const QRect& mainFrame);
+    static constexpr QSize LeastWindow{320, 240};
 
 signals:
     // The operator closed the window itself.
@@ -79,6 +94,8 @@ public slots:
     void ActPauseExecute();
     void ActLongerExecute();
     void ActShorterExecute();
+    void ActLargerExecute();
+    void ActSmallerExecute();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -87,6 +104,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Fit();
@@ -96,6 +114,9 @@ private:
     void ShowStripPage(int page);
     void PlaceTable();
     void RunTimer();
+    void ShowPauseMark();
+    void SetRowsPerScreen(int rows);
+    void ForwardFromMain(QAction* action, const char* name);
     void SayPace(const QString& text);
     QAction* AddAction(const char* name, const QString& caption, const QList<QKeySequence>& keys,
                        void (TFrmHall::*slot)());
@@ -107,6 +128,10 @@ private:
     int pageCount_ = 1;
     int rowsPerPage_ = 0;
     int rowHeight_ = 0;
+    int rowsPerScreen_ = RowSteps.front();
+    // The first row of each page: a page ends before a group of teams sharing a place that it
+    // cannot hold whole.
+    std::vector<int> pageStarts_{0};
     QRect tableArea_;
     // The strip shows this many questions at a time, a part after another as the pages turn.
     int stripPage_ = 0;
@@ -121,6 +146,8 @@ private:
     bool paused_ = false;
     bool placed_ = false;
     QRect normal_; // the window's place when not full screen
+    // The hall's keys on the main window, live while the hall is shown.
+    QList<QAction*> forwarded_;
 };
 
 extern TFrmHall* FrmHall;

@@ -53,6 +53,7 @@ void TFrmMain::NHallClick() {
         }
         if (!FrmHall) {
             FrmHall = new TFrmHall(this);
+            FrmHall->addAction(NHall); // F8 from the hall as well
             FrmHall->FollowFormColor(settings_.FormColor);
             connect(FrmHall, &TFrmHall::Closed, this, [this] { NHall->setChecked(false); });
             Standings shown = Document().Published();
