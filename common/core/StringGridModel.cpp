@@ -1,58 +1,7 @@
-// Cell storage of the string grid.
+// The string grid's cells as views and editing reach them.
 #include "StringGridModel.h"
 
 StringGridModel::StringGridModel(QObject* parent) : QAbstractTableModel(parent) {}
-
-void StringGridModel::SetColCount(int cols) {
-    cols = std::max(cols, 0);
-    if (cols == cols_)
-        return;
-    const bool grow = cols > cols_;
-    if (grow)
-        beginInsertColumns({}, cols_, cols - 1);
-    else
-        beginRemoveColumns({}, cols, cols_ - 1);
-    for (std::vector<QString>& row : cells_)
-        row.resize(static_cast<std::size_t>(cols));
-    cols_ = cols;
-    headerTips_.clear();
-    ++revision_;
-    if (grow)
-        endInsertColumns();
-    else
-        endRemoveColumns();
-}
-
-void StringGridModel::SetRowCount(int rows) {
-    rows = std::max(rows, 0);
-    if (rows == rows_)
-        return;
-    const bool grow = rows > rows_;
-    if (grow)
-        beginInsertRows({}, rows_, rows - 1);
-    else
-        beginRemoveRows({}, rows, rows_ - 1);
-    cells_.resize(static_cast<std::size_t>(rows));
-    for (std::vector<QString>& row : cells_)
-        row.resize(static_cast<std::size_t>(cols_));
-    rows_ = rows;
-    ++revision_;
-    if (grow)
-        endInsertRows();
-    else
-        endRemoveRows();
-}
-
-void StringGridModel::Put(const Contents& contents) {
-    BeginUpdate();
-    SetColCount(contents.Cols);
-    SetRowCount(static_cast<int>(contents.Rows.size()));
-    RewriteRows(0, rows_ - 1, [&](int r, std::vector<QString>& row) {
-        row = contents.Rows[static_cast<std::size_t>(r)];
-    });
-    SetHeaderToolTips(contents.Tips);
-    EndUpdate();
-}
 
 const QString& StringGridModel::Empty() {
     static const QString empty;
@@ -62,11 +11,8 @@ const QString& StringGridModel::Empty() {
 void StringGridModel::SetCell(int col, int row, const QString& text) {
     if (col < 0 || row < 0 || col >= cols_ || row >= rows_)
         return;
-    QString& cell = At(col, row);
-    if (cell == text)
-        return;
-    cell = text;
-    Changed(col, row);
+    if (Store(col, row, text))
+        Changed(col, row);
 }
 
 void StringGridModel::Changed(int col, int row) {
@@ -95,86 +41,18 @@ void StringGridModel::EndUpdate() {
     emit TableRewritten();
 }
 
-void StringGridModel::ArrangeRows(int first, const std::vector<int>& order, int firstCol,
-                                  int lastCol) {
-    firstCol = std::max(firstCol, 0);
-    lastCol = std::min(lastCol, cols_ - 1);
-    // A re-ordering, not a change of cells: views keep their current cell and selection on
-    // the rows that moved.
-    BeginUpdate();
-    emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
-    std::vector<int> newRow(static_cast<std::size_t>(rows_), -1);
-    if (!MoveRows(first, order, firstCol, lastCol)) {
-        std::vector<QString> moved;
-        moved.reserve(order.size() * static_cast<std::size_t>(std::max(lastCol - firstCol + 1, 0)));
-        for (const int src : order)
-            for (int c = firstCol; c <= lastCol; ++c)
-                moved.push_back(Cell(c, src));
-        std::size_t k = 0;
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            const int to = first + static_cast<int>(i);
-            const bool inside = to >= 0 && to < rows_;
-            for (int c = firstCol; c <= lastCol; ++c, ++k)
-                if (inside)
-                    At(c, to) = moved[k];
-        }
-    }
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        const int to = first + static_cast<int>(i);
-        const int from = order[i];
-        if (to >= 0 && to < rows_ && from >= 0 && from < rows_ &&
-            newRow[static_cast<std::size_t>(from)] < 0)
-            newRow[static_cast<std::size_t>(from)] = to;
-    }
+void StringGridModel::RowsMoved(const std::vector<int>& newRow, int firstCol, int lastCol) {
     ++revision_;
     const QModelIndexList before = persistentIndexList();
     QModelIndexList after;
     after.reserve(before.size());
     for (const QModelIndex& i : before) {
-        const int to = newRow[static_cast<std::size_t>(i.row())];
+        const auto from = static_cast<std::size_t>(i.row());
+        const int to = from < newRow.size() ? newRow[from] : -1;
         const bool moves = i.column() >= firstCol && i.column() <= lastCol && to >= 0;
         after.push_back(moves ? index(to, i.column()) : i);
     }
     changePersistentIndexList(before, after);
-    emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
-    EndUpdate();
-}
-
-// When the rows `order` names are the rows first, first + 1, ... in another order, the rows
-// themselves move and the cells outside firstCol..lastCol stay where they stood. False, with
-// nothing changed, for any other order.
-bool StringGridModel::MoveRows(int first, const std::vector<int>& order, int firstCol,
-                               int lastCol) {
-    const auto n = static_cast<int>(order.size());
-    if (first < 0 || n > rows_ - first)
-        return false;
-    std::vector<bool> seen(order.size(), false);
-    for (const int src : order) {
-        const int i = src - first;
-        if (i < 0 || i >= n || seen[static_cast<std::size_t>(i)])
-            return false;
-        seen[static_cast<std::size_t>(i)] = true;
-    }
-    // The cells that stay, position by position, then the rows, then the cells back.
-    auto staying = [&](auto each) {
-        for (int i = 0; i < n; ++i) {
-            for (int c = 0; c < std::min(firstCol, cols_); ++c)
-                each(At(c, first + i));
-            for (int c = std::max(lastCol + 1, 0); c < cols_; ++c)
-                each(At(c, first + i));
-        }
-    };
-    std::vector<QString> kept;
-    staying([&](QString& cell) { kept.push_back(std::move(cell)); });
-    std::vector<std::vector<QString>> rows(order.size());
-    for (int i = 0; i < n; ++i)
-        rows[static_cast<std::size_t>(i)] =
-            std::move(cells_[static_cast<std::size_t>(order[static_cast<std::size_t>(i)])]);
-    for (int i = 0; i < n; ++i)
-        cells_[static_cast<std::size_t>(first + i)] = std::move(rows[static_cast<std::size_t>(i)]);
-    std::size_t k = 0;
-    staying([&](QString& cell) { cell = std::move(kept[k++]); });
-    return true;
 }
 
 void StringGridModel::RowsRewritten(int first, int last) {
@@ -184,20 +62,6 @@ void StringGridModel::RowsRewritten(int first, int last) {
         return;
     }
     emit dataChanged(index(first, 0), index(last, cols_ - 1), {Qt::DisplayRole, Qt::EditRole});
-}
-
-void StringGridModel::SwapRows(int a, int b, int firstCol, int lastCol) {
-    if (a < 0 || b < 0 || a >= rows_ || b >= rows_ || a == b)
-        return;
-    firstCol = std::max(firstCol, 0);
-    lastCol = std::min(lastCol, cols_ - 1);
-    for (int c = firstCol; c <= lastCol; ++c) {
-        if (At(c, a) == At(c, b))
-            continue;
-        std::swap(At(c, a), At(c, b));
-        Changed(c, a);
-        Changed(c, b);
-    }
 }
 
 int StringGridModel::rowCount(const QModelIndex& parent) const {

@@ -1,4 +1,5 @@
-// The cells of a string grid: text by column and row, row 0 and column 0 fixed.
+// The cells a string grid shows and edits: text by column and row, row 0 and column 0 fixed.
+// A subclass keeps the texts in its own shape; views, editing and undo go through the cells.
 #pragma once
 
 #include <QAbstractTableModel>
@@ -6,7 +7,7 @@
 #include <algorithm>
 #include <vector>
 
-// Whole-table changes (layout, loading, sorting) run between BeginUpdate() and EndUpdate()
+// Whole-table changes (layout, loading, ranking) run between BeginUpdate() and EndUpdate()
 // and reach the view as one signal, not one per cell. Edits through a view (setData) are
 // announced cell by cell, so that they can be undone; whole-table changes are not.
 class StringGridModel : public QAbstractTableModel {
@@ -16,15 +17,12 @@ public:
 
     int ColCount() const { return cols_; }
     int RowCount() const { return rows_; }
-    // Cells keep their text when the grid grows or shrinks; new cells are empty.
-    void SetColCount(int cols);
-    void SetRowCount(int rows);
 
     // Out-of-range cells read as empty and ignore writes.
     const QString& Cell(int col, int row) const {
         if (col < 0 || row < 0 || col >= cols_ || row >= rows_)
             return Empty();
-        return At(col, row);
+        return Text(col, row);
     }
     void SetCell(int col, int row, const QString& text);
 
@@ -34,40 +32,12 @@ public:
     // Tooltips of the header row's cells by column (the model's ToolTipRole in row 0, and the
     // view's header bar); an empty or missing text gives none. Dropped when the columns change.
     void SetHeaderToolTips(std::vector<QString> tips);
-
-    // Puts the rows listed in `order` (old row numbers) at rows first, first + 1, ...,
-    // moving only columns firstCol..lastCol. Indexes that views hold (the current cell, the
-    // selection) in those columns move with their rows. When `order` re-orders the rows it
-    // names among themselves, whole rows move and no text is copied.
-    void ArrangeRows(int first, const std::vector<int>& order, int firstCol, int lastCol);
-    // Rows first..last written whole in place by `write(row, texts)`, whose `texts` holds
-    // the row's ColCount() cells: one change of those rows, without comparing a text.
-    template <class Write> void RewriteRows(int first, int last, Write write) {
-        first = std::max(first, 0);
-        last = std::min(last, rows_ - 1);
-        if (first > last || cols_ == 0)
-            return;
-        for (int r = first; r <= last; ++r)
-            write(r, cells_[static_cast<std::size_t>(r)]);
-        RowsRewritten(first, last);
-    }
-    // Exchanges the texts of two rows in columns firstCol..lastCol, as cell changes.
-    void SwapRows(int a, int b, int firstCol, int lastCol);
+    const std::vector<QString>& HeaderToolTips() const { return headerTips_; }
 
     // Counts every change of the cells or of the grid's size, so that a reader can tell
     // whether what it derived from the cells still holds.
     quint64 Revision() const { return revision_; }
 
-    // Every cell and the header tooltips, as a history step keeps them to put the whole table
-    // back: the texts are shared, not copied.
-    struct Contents {
-        int Cols = 0;
-        std::vector<std::vector<QString>> Rows;
-        std::vector<QString> Tips;
-    };
-    Contents Take() const { return {cols_, cells_, headerTips_}; }
-    // The whole table replaced, in one update.
-    void Put(const Contents& contents);
     // Whole-table changes made while this is on are steps of the owner's history: views keep
     // the history they share with it.
     void SetRecording(bool on) { recording_ = on; }
@@ -86,22 +56,74 @@ signals:
     // The outermost BeginUpdate()/EndUpdate() pair has ended.
     void TableRewritten();
 
-private:
+protected:
     static const QString& Empty();
-    QString& At(int col, int row) {
-        return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
+    // The subclass's texts; the cell is in range.
+    virtual const QString& Text(int col, int row) const = 0;
+    // Keeps `text` in the cell; false when it held that text already.
+    virtual bool Store(int col, int row, const QString& text) = 0;
+    // The grid's size changes to cols × rows: `resize` makes the subclass's texts match, and
+    // views hear of the rows and columns added or removed.
+    template <class Resize> void Reshape(int cols, int rows, Resize resize) {
+        BeginUpdate();
+        ReshapeColumns(std::max(cols, 0), [&] { resize(std::max(cols, 0), rows_); });
+        ReshapeRows(std::max(rows, 0), [&] { resize(cols_, std::max(rows, 0)); });
+        EndUpdate();
     }
-    const QString& At(int col, int row) const {
-        return cells_[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)];
-    }
+    // Cells changed behind Store: one cell, or whole rows first..last.
     void Changed(int col, int row);
     void RowsRewritten(int first, int last);
-    bool MoveRows(int first, const std::vector<int>& order, int firstCol, int lastCol);
+    // Rows moved to new places (newRow[old row], -1 for a row that stays) within the columns
+    // firstCol..lastCol, done by `move`: views keep their current cell and selection on the
+    // rows that moved.
+    template <class Move>
+    void MoveRows(const std::vector<int>& newRow, int firstCol, int lastCol, Move move) {
+        BeginUpdate();
+        emit layoutAboutToBeChanged({}, QAbstractItemModel::VerticalSortHint);
+        move();
+        RowsMoved(newRow, firstCol, lastCol);
+        emit layoutChanged({}, QAbstractItemModel::VerticalSortHint);
+        EndUpdate();
+    }
+
+private:
+    template <class Resize> void ReshapeColumns(int cols, Resize resize) {
+        if (cols == cols_)
+            return;
+        const bool grow = cols > cols_;
+        if (grow)
+            beginInsertColumns({}, cols_, cols - 1);
+        else
+            beginRemoveColumns({}, cols, cols_ - 1);
+        resize();
+        cols_ = cols;
+        headerTips_.clear();
+        ++revision_;
+        if (grow)
+            endInsertColumns();
+        else
+            endRemoveColumns();
+    }
+    template <class Resize> void ReshapeRows(int rows, Resize resize) {
+        if (rows == rows_)
+            return;
+        const bool grow = rows > rows_;
+        if (grow)
+            beginInsertRows({}, rows_, rows - 1);
+        else
+            beginRemoveRows({}, rows, rows_ - 1);
+        resize();
+        rows_ = rows;
+        ++revision_;
+        if (grow)
+            endInsertRows();
+        else
+            endRemoveRows();
+    }
+    void RowsMoved(const std::vector<int>& newRow, int firstCol, int lastCol);
 
     int cols_ = 0;
     int rows_ = 0;
-    // A vector per row, so that re-ordering rows moves rows and not their texts.
-    std::vector<std::vector<QString>> cells_;
     std::vector<QString> headerTips_;
     quint64 revision_ = 0;
     int updating_ = 0;

@@ -173,8 +173,7 @@ private:
 } // namespace
 
 TStringGrid::TStringGrid(QWidget* parent, StringGridModel* cells)
-    : QTableView(parent), cells_(cells ? cells : new StringGridModel(this)),
-      fixedRow_(new FixedStrip(Qt::Horizontal, this)),
+    : QTableView(parent), cells_(cells), fixedRow_(new FixedStrip(Qt::Horizontal, this)),
       fixedCol_(new FixedStrip(Qt::Vertical, this)), fixedCorner_(new FixedCorner(this)) {
     fixedRow_->setObjectName(QStringLiteral("SGdFixedRow"));
     fixedCol_->setObjectName(QStringLiteral("SGdFixedCol"));

@@ -23,8 +23,8 @@ class TStringGrid : public QTableView {
     Q_PROPERTY(int DefaultColWidth READ DefaultColWidth WRITE SetDefaultColWidth)
     Q_PROPERTY(int DefaultRowHeight READ DefaultRowHeight)
 public:
-    // Shows `cells` when given, which must outlive the grid; else cells of its own.
-    explicit TStringGrid(QWidget* parent = nullptr, StringGridModel* cells = nullptr);
+    // Shows `cells`, which must outlive the grid.
+    TStringGrid(QWidget* parent, StringGridModel* cells);
 
     StringGridModel* Cells() const { return cells_; }
     int DefaultColWidth() const { return defaultColWidth_; }

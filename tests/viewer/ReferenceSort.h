@@ -12,7 +12,11 @@
 // Columns 1 to the rating column of two team rows, and their carried totals, exchanged.
 inline void SwapTeamRows(StringGridModel& cells, TProKernel& k, int a, int b) {
     cells.BeginUpdate();
-    cells.SwapRows(a, b, ScoreSheet::NumberCol, k.RatingCol);
+    for (int c = ScoreSheet::NumberCol; c <= k.RatingCol; ++c) {
+        const QString kept = cells.Cell(c, a);
+        cells.SetCell(c, a, cells.Cell(c, b));
+        cells.SetCell(c, b, kept);
+    }
     cells.EndUpdate();
     if (k.CarriedTotals.size() < std::size_t(k.TeamCount))
         k.CarriedTotals.resize(std::size_t(k.TeamCount), 0);

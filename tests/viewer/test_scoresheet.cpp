@@ -2,7 +2,7 @@
 // order of places and its ties, the sums kept between the steps, and rows moved whole.
 #include "ReferenceSort.h"
 #include "ScoreSheet.h"
-#include "StringGridModel.h"
+#include "TeamTable.h"
 
 #include <QTest>
 
@@ -10,7 +10,7 @@ namespace {
 
 // A sheet over cells and a kernel of its own, laid out as the viewer lays out its table.
 struct Sheet {
-    StringGridModel cells;
+    TeamTable cells;
     TProKernel kernel;
     ScoreSheet sheet{cells, kernel};
 
@@ -98,6 +98,8 @@ private slots:
     void rowsMoveWhole_data();
     void rowsMoveWhole();
     void continueAddsNumberedRows();
+    void marksKeepTheirTexts_data();
+    void marksKeepTheirTexts();
 };
 
 void TestScoreSheet::scoring_data() {
@@ -270,52 +272,50 @@ void TestScoreSheet::keptSumsFollowTheCells() {
 }
 
 void TestScoreSheet::rowsMoveWhole_data() {
-    QTest::addColumn<int>("first");
     QTest::addColumn<QList<int>>("order");
-    QTest::addColumn<int>("firstCol");
-    QTest::addColumn<int>("lastCol");
-    QTest::newRow("all team rows turned round") << 1 << QList<int>{4, 3, 2, 1} << 1 << 3;
-    QTest::newRow("a block in the middle") << 2 << QList<int>{3, 2} << 1 << 3;
-    QTest::newRow("middle columns only") << 1 << QList<int>{2, 4, 1, 3} << 1 << 2;
-    QTest::newRow("all columns") << 0 << QList<int>{1, 0, 4, 3, 2} << 0 << 3;
-    // Orders that are no re-ordering of their rows: texts are copied as they always were.
-    QTest::newRow("a row twice") << 1 << QList<int>{2, 2, 1, 3} << 1 << 3;
-    QTest::newRow("rows from outside the block") << 1 << QList<int>{3, 4} << 1 << 3;
-    QTest::newRow("a row outside the grid") << 1 << QList<int>{9, 1} << 1 << 3;
-    QTest::newRow("running past the last row") << 3 << QList<int>{1, 2, 3} << 1 << 3;
+    QTest::addColumn<bool>("moves");
+    QTest::newRow("all teams turned round") << QList<int>{4, 3, 2, 1} << true;
+    QTest::newRow("the first two exchanged") << QList<int>{2, 1} << true;
+    QTest::newRow("unchanged") << QList<int>{1, 2, 3, 4} << true;
+    // Orders that would lose or double a team are refused whole.
+    QTest::newRow("a team twice") << QList<int>{2, 2, 1, 3} << false;
+    QTest::newRow("a team from outside the block") << QList<int>{3, 4} << false;
+    QTest::newRow("a row outside the table") << QList<int>{9, 1} << false;
+    QTest::newRow("the header row") << QList<int>{0, 1} << false;
 }
 
 void TestScoreSheet::rowsMoveWhole() {
-    QFETCH(int, first);
     QFETCH(QList<int>, order);
-    QFETCH(int, firstCol);
-    QFETCH(int, lastCol);
-    StringGridModel cells;
-    cells.SetRowCount(5);
-    cells.SetColCount(4);
-    for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 4; ++c)
-            cells.SetCell(c, r, QStringLiteral("%1%2").arg(QChar(u'a' + c)).arg(r));
-    // What the rows hold afterwards, cell by cell: the text of row order[i] at row first + i
-    // within the columns, everything else where it was.
-    QStringList expected;
-    for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 4; ++c) {
-            const int i = r - first;
-            const bool moved = i >= 0 && i < order.size() && c >= firstCol && c <= lastCol;
-            const int from = moved ? order[i] : r;
-            expected << (from >= 0 && from < 5
-                             ? QStringLiteral("%1%2").arg(QChar(u'a' + c)).arg(from)
-                             : QString());
+    QFETCH(bool, moves);
+    Sheet s(QStringList{"A|+.", "B|.x", "C|++", "D|.."}, 2);
+    const QStringList before = s.Standing();
+    QStringList marks;
+    for (int r = 1; r <= 4; ++r)
+        marks << s.cells.Cell(ScoreSheet::FirstQuestionCol + 1, r);
+    // An index a view holds on a team's cell follows its team; one on a place stays.
+    const QPersistentModelIndex onTeam = s.cells.index(1, ScoreSheet::NameCol);
+    const QPersistentModelIndex onPlace = s.cells.index(1, ScoreSheet::PlaceCol);
+    const quint64 revision = s.cells.Revision();
+    s.cells.ArrangeTeams(std::vector<int>(order.begin(), order.end()));
+    QStringList expected = before;
+    QStringList expectedMarks = marks;
+    int teamAt = 1;
+    if (moves) {
+        for (int i = 0; i < order.size(); ++i) {
+            expected[i] = before[order[i] - 1];
+            expectedMarks[i] = marks[order[i] - 1];
+            if (order[i] == 1)
+                teamAt = i + 1;
         }
-    const quint64 before = cells.Revision();
-    cells.ArrangeRows(first, std::vector<int>(order.begin(), order.end()), firstCol, lastCol);
-    QStringList actual;
-    for (int r = 0; r < 5; ++r)
-        for (int c = 0; c < 4; ++c)
-            actual << cells.Cell(c, r);
-    QCOMPARE(actual, expected);
-    QVERIFY(cells.Revision() != before);
+    }
+    QCOMPARE(s.Standing(), expected);
+    QStringList after;
+    for (int r = 1; r <= 4; ++r)
+        after << s.cells.Cell(ScoreSheet::FirstQuestionCol + 1, r);
+    QCOMPARE(after, expectedMarks);
+    QCOMPARE(onTeam.row(), teamAt);
+    QCOMPARE(onPlace.row(), 1);
+    QCOMPARE(s.cells.Revision() != revision, moves);
 }
 
 // Continue: more teams than the table had get numbered rows and nothing carried.
@@ -329,6 +329,44 @@ void TestScoreSheet::continueAddsNumberedRows() {
     s.sheet.SetTeamCount(1);
     QCOMPARE(s.cells.RowCount(), 2);
     QCOMPARE(Carried(s.kernel), QList<int>{4});
+}
+
+// A team read from a file holds its marks as taken or not; typing keeps each text as typed,
+// and the question counts as taken exactly when its cell holds any text.
+void TestScoreSheet::marksKeepTheirTexts_data() {
+    QTest::addColumn<QStringList>("typed"); // "question=text", in turn
+    QTest::addColumn<QStringList>("shown"); // the four cells afterwards
+    QTest::newRow("as read") << QStringList{} << QStringList{"X", "", "X", ""};
+    QTest::newRow("an X typed and one deleted")
+        << QStringList{"1=X", "0="} << QStringList{"", "X", "X", ""};
+    QTest::newRow("texts of their own")
+        << QStringList{"1=0", "3=-", "0=+ "} << QStringList{"+ ", "0", "X", "-"};
+    QTest::newRow("a text, then emptied again")
+        << QStringList{"3=да", "3="} << QStringList{"X", "", "X", ""};
+}
+
+void TestScoreSheet::marksKeepTheirTexts() {
+    QFETCH(QStringList, typed);
+    QFETCH(QStringList, shown);
+    Sheet s(1, 4);
+    TeamRecord read;
+    read.SetTaken(std::vector<bool>{true, false, true, false, true}); // one past the table
+    s.cells.RewriteTeams(1, 1, [&](int, TeamRecord& t) { t = read; });
+    for (const QString& step : typed) {
+        const qsizetype eq = step.indexOf(u'=');
+        s.cells.SetCell(ScoreSheet::FirstQuestionCol + step.left(eq).toInt(), 1, step.mid(eq + 1));
+    }
+    QStringList cells;
+    for (int q = 0; q < 4; ++q) {
+        const QString& text = s.cells.Cell(ScoreSheet::FirstQuestionCol + q, 1);
+        cells << text;
+        QCOMPARE(s.cells.Team(1).Took(q), !text.isEmpty());
+    }
+    QCOMPARE(cells, shown);
+    s.sheet.ComputeWeights();
+    s.sheet.ComputeSums();
+    QCOMPARE(s.cells.Cell(s.kernel.InTourCol, 1),
+             QString::number(shown.size() - shown.count(QString())));
 }
 
 QTEST_GUILESS_MAIN(TestScoreSheet)

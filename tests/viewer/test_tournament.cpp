@@ -57,12 +57,18 @@ struct Doc {
     QStringList Rows() const {
         QStringList out;
         for (int r = 1; r <= doc.TeamCount(); ++r) {
-            const TeamRecord t = doc.Team(r);
+            const TeamRecord& t = doc.Team(r);
             QString marks;
-            for (const QString& mark : t.Marks)
-                marks += mark.isEmpty() ? u'.' : u'x';
-            out << QStringList{t.Place, t.Number, t.Name, marks, t.InTour, t.Total, t.Rating}.join(
-                u'|');
+            for (int q = 0; q < doc.Kernel().QuestionCount; ++q)
+                marks += t.Mark(q).isEmpty() ? u'.' : u'x';
+            out << QStringList{cells.Cell(ScoreSheet::PlaceCol, r),
+                               t.Number,
+                               t.Name,
+                               marks,
+                               t.InTour,
+                               t.Total,
+                               t.Rating}
+                       .join(u'|');
         }
         return out;
     }
@@ -70,7 +76,7 @@ struct Doc {
     QList<int> Carried() const {
         QList<int> out;
         for (int r = 1; r <= doc.TeamCount(); ++r)
-            out << doc.Team(r).CarriedTotal;
+            out << doc.CarriedTotal(r);
         return out;
     }
 
@@ -149,7 +155,7 @@ void TestTournament::load() {
     QCOMPARE(d.Rows(), counted);
     // The numbers the ranking goes by are those the table shows, also after a typed change.
     for (int r = 1; r <= d.doc.TeamCount(); ++r) {
-        const TeamRecord t = d.doc.Team(r);
+        const TeamRecord& t = d.doc.Team(r);
         QCOMPARE(t.Sums.InTour, t.InTour.toLongLong());
         QCOMPARE(t.Sums.Total, t.Total.toLongLong());
         QCOMPARE(t.Sums.Rating, t.Rating.toLongLong());

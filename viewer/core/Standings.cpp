@@ -2,11 +2,12 @@
 #include "Standings.h"
 
 #include "ScoreSheet.h"
-#include "StringGridModel.h"
+#include "TeamTable.h"
 
 #include <QStringBuilder>
 
 #include <algorithm>
+#include <bit>
 #include <tuple>
 
 namespace {
@@ -42,17 +43,18 @@ QString PlaceText(const StandingsTeam& team) {
 }
 
 Standings TakeStandings(const ScoreSheet& sheet, bool onPoints, bool withTakes) {
-    const StringGridModel& cells = sheet.Cells();
+    const TeamTable& cells = sheet.Cells();
     const TProKernel& k = sheet.Kernel();
     Standings s;
     s.OnPoints = onPoints;
     s.Teams.resize(k.TeamCount);
     for (int r = 1; r <= k.TeamCount; ++r) {
         StandingsTeam& t = s.Teams[static_cast<std::size_t>(r - 1)];
-        t.Number = cells.Cell(ScoreSheet::NumberCol, r);
-        t.Name = cells.Cell(ScoreSheet::NameCol, r);
+        const TeamRecord& team = cells.Team(r);
+        t.Number = team.Number;
+        t.Name = team.Name;
         // The numbers the ranking went by.
-        const TeamKeys sums = sheet.Sums(r);
+        const TeamKeys& sums = team.Sums;
         t.InTour = sums.InTour;
         t.Total = sums.Total;
         t.Rating = sums.Rating;
@@ -65,11 +67,15 @@ Standings TakeStandings(const ScoreSheet& sheet, bool onPoints, bool withTakes) 
     s.QuestionNumbers.reserve(questions);
     for (int q = 0; q < questions; ++q)
         s.QuestionNumbers << cells.Cell(ScoreSheet::FirstQuestionCol + q, 0);
-    // Row by row, the way the cells lie in memory.
-    for (int r = 1; r <= k.TeamCount; ++r)
-        for (int q = 0; q < questions; ++q)
-            if (!cells.Cell(ScoreSheet::FirstQuestionCol + q, r).isEmpty())
-                ++s.Takes[static_cast<std::size_t>(q)];
+    for (int r = 1; r <= k.TeamCount; ++r) {
+        const TeamRecord::MarkBits& m = cells.Team(r).Taken();
+        for (std::size_t w = 0; w < m.size(); ++w)
+            for (quint64 bits = m[w]; bits != 0; bits &= bits - 1) {
+                const auto q = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+                if (q < s.Takes.size())
+                    ++s.Takes[q];
+            }
+    }
     return s;
 }
 

@@ -3,7 +3,6 @@
 
 #include "ScoreSheet.h"
 #include "Standings.h"
-#include "StringGridModel.h"
 
 #include "HistoryStep.h"
 
@@ -36,16 +35,25 @@ private:
         other_ = std::move(now);
         bytes_ = BytesOf(other_);
     }
-    // As if no text were shared with the table or another step: a text's block is its
+    // As if nothing were shared with the table or another step: a text's block is its
     // characters, its header and the allocator's share.
     static qint64 BytesOf(const State& state) {
         constexpr qint64 block = 40;
-        qint64 bytes = qint64(sizeof(State));
-        for (const auto& row : state.Cells.Rows) {
-            bytes += qint64(row.size() * sizeof(QString));
-            for (const QString& text : row)
-                if (!text.isEmpty())
-                    bytes += 2 * text.size() + block;
+        const auto text = [](const QString& t) { return t.isEmpty() ? 0 : 2 * t.size() + block; };
+        const TeamTable::Contents& c = state.Cells;
+        qint64 bytes = qint64(sizeof(State)) +
+                       qint64((c.Head.size() + c.Places.size()) * sizeof(QString)) +
+                       qint64(c.Teams.size() * sizeof(TeamRecord));
+        for (const QString& t : c.Head)
+            bytes += text(t);
+        for (const QString& t : c.Places)
+            bytes += text(t);
+        for (const TeamRecord& t : c.Teams) {
+            bytes +=
+                text(t.Number) + text(t.Name) + text(t.InTour) + text(t.Total) + text(t.Rating);
+            if (t.HasMarkTexts())
+                for (int q = 0; q < TeamRecord::MaxMarks; ++q)
+                    bytes += qint64(sizeof(QString)) + text(t.Mark(q));
         }
         return bytes;
     }
@@ -56,7 +64,7 @@ private:
 };
 
 Tournament::Tournament(QObject* parent)
-    : QObject(parent), cells_(std::make_unique<StringGridModel>()),
+    : QObject(parent), cells_(std::make_unique<TeamTable>()),
       sheet_(std::make_unique<ScoreSheet>(*cells_, kernel_)), history_(new QUndoStack(this)) {
     StartFiles();
 }
@@ -108,24 +116,17 @@ void Tournament::TakeWholeTour(const TourData& tour) {
     kernel_.QuestionCount = tour.QuestionCount;
     cells_->BeginUpdate();
     sheet_->SetFrame();
-    // Each team row written once, whole, from the file.
-    const QString mark = QStringLiteral("X");
-    cells_->RewriteRows(1, kernel_.TeamCount, [&](int r, std::vector<QString>& row) {
+    for (int r = 1; r <= kernel_.TeamCount; ++r)
+        cells_->SetCell(ScoreSheet::PlaceCol, r, QString::number(r));
+    // Each team written once, whole, from the file.
+    cells_->RewriteTeams(1, kernel_.TeamCount, [&](int r, TeamRecord& team) {
         const TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
-        row[ScoreSheet::PlaceCol] = QString::number(r);
-        row[ScoreSheet::NumberCol] = t.Number;
-        row[ScoreSheet::NameCol] = t.Name;
-        for (int q = 0; q < kernel_.QuestionCount; ++q) {
-            const auto m = static_cast<std::size_t>(q);
-            QString& cell = row[static_cast<std::size_t>(ScoreSheet::FirstQuestionCol + q)];
-            if (m < t.Marks.size() && t.Marks[m])
-                cell = mark;
-            else
-                cell.clear();
-        }
-        row[kernel_.InTourCol] = t.Amount;
-        row[kernel_.TotalCol] = t.AllAmount;
-        row[kernel_.RatingCol] = t.Rating;
+        team.Number = t.Number;
+        team.Name = t.Name;
+        team.SetTaken(t.Marks);
+        team.SetInTour(t.Amount);
+        team.SetTotal(t.AllAmount);
+        team.SetRating(t.Rating);
         kernel_.CarriedTotals[static_cast<std::size_t>(r - 1)] = t.CarriedIntoStoredTour;
     });
     cells_->SetHeaderToolTips({});
@@ -138,41 +139,25 @@ void Tournament::TakeNextTour(const TourData& tour) {
     cells_->BeginUpdate();
     sheet_->SetTeamCount(tour.TeamCount); // added rows get their place numbers
     const QString zero = QStringLiteral("0");
-    cells_->RewriteRows(1, kernel_.TeamCount, [&](int r, std::vector<QString>& row) {
+    cells_->RewriteTeams(1, kernel_.TeamCount, [&](int r, TeamRecord& team) {
         const TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
         // The place stays; the new tour has no marks yet, in added rows too, so its count and
         // rating are 0, and the total stays. A save before the next count then stores the
         // total with an in-tour count of 0, and Load carries the whole total on.
-        row[ScoreSheet::NumberCol] = t.Number;
-        row[ScoreSheet::NameCol] = t.Name;
-        for (int c = ScoreSheet::FirstQuestionCol; c < kernel_.InTourCol; ++c)
-            row[static_cast<std::size_t>(c)].clear();
-        row[kernel_.InTourCol] = zero;
-        row[kernel_.TotalCol] = t.AllAmount;
-        row[kernel_.RatingCol] = zero;
+        team.Number = t.Number;
+        team.Name = t.Name;
+        team.ClearMarks();
+        team.SetInTour(zero);
+        team.SetTotal(t.AllAmount);
+        team.SetRating(zero);
         kernel_.CarriedTotals[static_cast<std::size_t>(r - 1)] = t.CarriedIntoNextTour;
     });
     cells_->EndUpdate();
 }
 
-TeamRecord Tournament::Team(int row) const {
-    const TProKernel& k = kernel_;
-    const StringGridModel& c = *cells_;
-    TeamRecord t;
-    t.Place = c.Cell(ScoreSheet::PlaceCol, row);
-    t.Number = c.Cell(ScoreSheet::NumberCol, row);
-    t.Name = c.Cell(ScoreSheet::NameCol, row);
-    t.Marks.reserve(k.QuestionCount);
-    for (int q = 0; q < k.QuestionCount; ++q)
-        t.Marks.push_back(c.Cell(ScoreSheet::FirstQuestionCol + q, row));
-    t.InTour = c.Cell(k.InTourCol, row);
-    t.Total = c.Cell(k.TotalCol, row);
-    t.Rating = c.Cell(k.RatingCol, row);
+qint32 Tournament::CarriedTotal(int row) const {
     const auto i = static_cast<std::size_t>(row - 1);
-    if (row >= 1 && i < k.CarriedTotals.size())
-        t.CarriedTotal = k.CarriedTotals[i];
-    t.Sums = sheet_->Sums(row);
-    return t;
+    return row >= 1 && i < kernel_.CarriedTotals.size() ? kernel_.CarriedTotals[i] : 0;
 }
 
 TourData Tournament::ToTourData() const {
@@ -184,20 +169,17 @@ TourData Tournament::ToTourData() const {
     tour.TeamCount = k.TeamCount;
     tour.QuestionCount = k.QuestionCount;
     tour.Teams.resize(k.TeamCount);
-    // Straight from the cells rather than through Team(): a save and every autosave come this
-    // way, and copying each mark's text first would double the work.
-    const StringGridModel& c = *cells_;
     for (int r = 1; r <= k.TeamCount; ++r) {
+        const TeamRecord& team = Team(r);
         TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
-        t.Name = c.Cell(ScoreSheet::NameCol, r);
-        t.Number = c.Cell(ScoreSheet::NumberCol, r);
-        t.Amount = c.Cell(k.InTourCol, r);
-        t.AllAmount = c.Cell(k.TotalCol, r);
-        t.Rating = c.Cell(k.RatingCol, r);
+        t.Name = team.Name;
+        t.Number = team.Number;
+        t.Amount = team.InTour;
+        t.AllAmount = team.Total;
+        t.Rating = team.Rating;
         t.Marks.resize(k.QuestionCount);
         for (int q = 0; q < k.QuestionCount; ++q)
-            t.Marks[static_cast<std::size_t>(q)] =
-                !c.Cell(ScoreSheet::FirstQuestionCol + q, r).isEmpty();
+            t.Marks[static_cast<std::size_t>(q)] = team.Took(q);
     }
     return tour;
 }

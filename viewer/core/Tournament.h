@@ -6,9 +6,8 @@
 
 #include "ProKernel.h"
 #include "Ranking.h"
+#include "TeamTable.h"
 #include "TourFormat.h"
-
-#include "StringGridModel.h"
 
 #include <QObject>
 #include <QString>
@@ -20,7 +19,6 @@ class QThreadPool;
 class QTimer;
 class QUndoStack;
 class ScoreSheet;
-class StringGridModel;
 struct Standings;
 
 // What the document must ask the operator before it goes on; the window answers with its boxes.
@@ -45,33 +43,20 @@ struct Outcome {
     static Outcome Declined() { return {Status::Declined, {}, {}}; }
 };
 
-// A team as the document holds it: the texts of its row as typed or counted, and the numbers
-// the scoring goes by.
-struct TeamRecord {
-    QString Place;
-    QString Number;
-    QString Name;
-    std::vector<QString> Marks; // one per question; any text counts as an answer
-    QString InTour;             // the sums as the table shows them
-    QString Total;
-    QString Rating;
-    qint32 CarriedTotal = 0; // brought into this tour
-    TeamKeys Sums;           // the in-tour count, rating and total as numbers
-};
-
 class Tournament : public QObject {
     Q_OBJECT
 public:
     explicit Tournament(QObject* parent = nullptr);
     ~Tournament() override;
 
-    // The table's cells, row 0 the header and column 0 the places: what a grid shows as its
-    // model, so that typing, paste, Delete, undo and redo change the document itself. A grid
-    // that shows them must go before the document does.
-    StringGridModel& Cells() const { return *cells_; }
+    // The teams, and the table over them, row 0 the header and column 0 the places: what a grid
+    // shows as its model, so that typing, paste, Delete, undo and redo change the document
+    // itself. A grid that shows them must go before the document does.
+    TeamTable& Cells() const { return *cells_; }
     int TeamCount() const { return kernel_.TeamCount; }
-    // Team row `row`, from 1.
-    TeamRecord Team(int row) const;
+    // Team row `row`, from 1, and the total it carried into the tour.
+    const TeamRecord& Team(int row) const { return cells_->Team(row); }
+    qint32 CarriedTotal(int row) const;
     TProKernel& Kernel() { return kernel_; }
     const TProKernel& Kernel() const { return kernel_; }
     ScoreSheet& Sheet() const { return *sheet_; }
@@ -173,7 +158,7 @@ signals:
 private:
     // What a whole-table step puts back.
     struct State {
-        StringGridModel::Contents Cells;
+        TeamTable::Contents Cells;
         TProKernel Kernel;
         QString Name, Complementary, Link;
     };
@@ -185,7 +170,7 @@ private:
     Outcome Read(const QString& path, TourFormat::ReadPart part, TournamentQuestions& ask,
                  TourData& tour, bool ownFile) const;
 
-    std::unique_ptr<StringGridModel> cells_;
+    std::unique_ptr<TeamTable> cells_;
     TProKernel kernel_;
     std::unique_ptr<ScoreSheet> sheet_;
     QString name_;

@@ -6,7 +6,6 @@
 #include "ProgramFolder.h"
 #include "ScoreSheet.h"
 #include "Standings.h"
-#include "StringGridModel.h"
 #include "TextFile.h"
 
 #include <QCoreApplication>
@@ -164,7 +163,7 @@ QString Tournament::NamesThatDoNotFit(TourFormat::NameUse use) const {
     std::vector<QByteArray> names;
     names.reserve(kernel_.TeamCount);
     for (int r = 1; r <= kernel_.TeamCount; ++r)
-        names.push_back(CodePage::Encode(cells_->Cell(ScoreSheet::NameCol, r)));
+        names.push_back(CodePage::Encode(Team(r).Name));
     const auto problems = TourFormat::CheckTeamNames(names, use);
     if (problems.empty())
         return {};

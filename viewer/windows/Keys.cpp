@@ -139,12 +139,9 @@ bool TFrmMain::FindTeam(const QString& text) {
         }
         return 0;
     };
-    int row =
-        next([&](int r) { return Cells().Cell(ScoreSheet::NumberCol, r).trimmed() == wanted; });
+    int row = next([&](int r) { return doc_->Team(r).Number.trimmed() == wanted; });
     if (row == 0)
-        row = next([&](int r) {
-            return Cells().Cell(ScoreSheet::NameCol, r).contains(wanted, Qt::CaseInsensitive);
-        });
+        row = next([&](int r) { return doc_->Team(r).Name.contains(wanted, Qt::CaseInsensitive); });
     if (row == 0)
         return false;
     const QModelIndex target = Cells().index(row, col);

@@ -1,0 +1,222 @@
+// The team records, and the cells views read and edit over them.
+#include "TeamTable.h"
+
+namespace {
+
+const QString& markX() {
+    static const QString x = QStringLiteral("X");
+    return x;
+}
+
+const QString& noText() {
+    static const QString empty;
+    return empty;
+}
+
+// Sums are whole numbers once counted; anything else ranks as 0.
+qint64 sumNumber(const QString& text) {
+    bool ok = false;
+    const qint64 v = text.toLongLong(&ok);
+    return ok ? v : 0;
+}
+
+} // namespace
+
+const QString& TeamRecord::Mark(int q) const {
+    if (q < 0 || q >= MaxMarks)
+        return noText();
+    if (texts_.isEmpty())
+        return Took(q) ? markX() : noText();
+    return q < texts_.size() ? texts_[q] : noText();
+}
+
+void TeamRecord::SetMark(int q, const QString& text) {
+    if (q < 0 || q >= MaxMarks)
+        return;
+    if (texts_.isEmpty()) {
+        if (text.isEmpty() || text == markX()) {
+            SetTaken(q, !text.isEmpty());
+            return;
+        }
+        // The first typed text: every mark becomes a text of its own.
+        texts_.resize(MaxMarks);
+        for (int i = 0; i < MaxMarks; ++i)
+            if (Took(i))
+                texts_[i] = markX();
+    }
+    texts_[q] = text;
+    SetBit(q, !text.isEmpty());
+}
+
+void TeamRecord::SetTaken(int q, bool took) {
+    if (q < 0 || q >= MaxMarks)
+        return;
+    if (!texts_.isEmpty())
+        texts_[q] = took ? markX() : QString();
+    SetBit(q, took);
+}
+
+void TeamRecord::SetTaken(const std::vector<bool>& took) {
+    texts_.clear();
+    took_ = {};
+    const std::size_t n = std::min<std::size_t>(took.size(), MaxMarks);
+    for (std::size_t q = 0; q < n; ++q)
+        if (took[q])
+            took_[q / 64] |= quint64(1) << (q % 64);
+}
+
+void TeamRecord::SetBit(int q, bool on) {
+    const quint64 bit = quint64(1) << (q % 64);
+    if (on)
+        took_[std::size_t(q) / 64] |= bit;
+    else
+        took_[std::size_t(q) / 64] &= ~bit;
+}
+
+void TeamRecord::ClearMarks() {
+    took_ = {};
+    texts_.clear();
+}
+
+bool TeamRecord::TookAny() const {
+    for (const quint64 w : took_)
+        if (w != 0)
+            return true;
+    return false;
+}
+
+void TeamRecord::SetInTour(const QString& text) {
+    InTour = text;
+    Sums.InTour = sumNumber(text);
+}
+
+void TeamRecord::SetTotal(const QString& text) {
+    Total = text;
+    Sums.Total = sumNumber(text);
+}
+
+void TeamRecord::SetRating(const QString& text) {
+    Rating = text;
+    Sums.Rating = sumNumber(text);
+}
+
+TeamTable::TeamTable(QObject* parent) : StringGridModel(parent) {}
+
+const TeamRecord& TeamTable::Team(int row) const {
+    static const TeamRecord none;
+    return row >= 1 && row <= Teams() ? teams_[std::size_t(row - 1)] : none;
+}
+
+void TeamTable::Shape(int teams, int questions) {
+    questions = std::clamp(questions, 0, TeamRecord::MaxMarks);
+    Reshape(FirstQuestionCol + questions + SumCols, std::max(teams, 0) + 1,
+            [this](int cols, int rows) { Resize(cols, rows); });
+}
+
+void TeamTable::Resize(int cols, int rows) {
+    const int questions = std::max(cols - FirstQuestionCol - SumCols, 0);
+    if (questions < questions_)
+        for (TeamRecord& t : teams_)
+            for (int q = questions; q < questions_; ++q)
+                t.SetMark(q, QString());
+    questions_ = questions;
+    head_.resize(std::size_t(cols));
+    places_.resize(std::size_t(rows));
+    teams_.resize(std::size_t(std::max(rows - 1, 0)));
+}
+
+const QString& TeamTable::Text(int col, int row) const {
+    if (row == 0)
+        return head_[std::size_t(col)];
+    if (col == PlaceCol)
+        return places_[std::size_t(row)];
+    const TeamRecord& t = teams_[std::size_t(row - 1)];
+    switch (col) {
+    case NumberCol:
+        return t.Number;
+    case NameCol:
+        return t.Name;
+    default:
+        break;
+    }
+    const int q = col - FirstQuestionCol;
+    if (q < questions_)
+        return t.Mark(q);
+    switch (q - questions_) {
+    case 0:
+        return t.InTour;
+    case 1:
+        return t.Total;
+    default:
+        return t.Rating;
+    }
+}
+
+bool TeamTable::Store(int col, int row, const QString& text) {
+    if (Text(col, row) == text)
+        return false;
+    if (row == 0) {
+        head_[std::size_t(col)] = text;
+        return true;
+    }
+    if (col == PlaceCol) {
+        places_[std::size_t(row)] = text;
+        return true;
+    }
+    TeamRecord& t = teams_[std::size_t(row - 1)];
+    const int q = col - FirstQuestionCol;
+    if (col == NumberCol)
+        t.Number = text;
+    else if (col == NameCol)
+        t.Name = text;
+    else if (q < questions_)
+        t.SetMark(q, text);
+    else if (q == questions_)
+        t.SetInTour(text);
+    else if (q == questions_ + 1)
+        t.SetTotal(text);
+    else
+        t.SetRating(text);
+    return true;
+}
+
+void TeamTable::ArrangeTeams(const std::vector<int>& order) {
+    // A re-ordering of whole records, checked first: anything but a permutation of the rows
+    // it names would lose a team.
+    const auto n = order.size();
+    if (n > teams_.size())
+        return;
+    std::vector<bool> seen(n, false);
+    for (const int from : order) {
+        const auto i = static_cast<std::size_t>(from - 1);
+        if (from < 1 || i >= n || seen[i])
+            return;
+        seen[i] = true;
+    }
+    std::vector<int> newRow(std::size_t(RowCount()), -1);
+    for (std::size_t i = 0; i < n; ++i)
+        newRow[std::size_t(order[i])] = static_cast<int>(i) + 1;
+    MoveRows(newRow, NumberCol, ColCount() - 1, [&] {
+        std::vector<TeamRecord> moved;
+        moved.reserve(n);
+        for (const int from : order)
+            moved.push_back(std::move(teams_[std::size_t(from - 1)]));
+        std::move(moved.begin(), moved.end(), teams_.begin());
+    });
+}
+
+TeamTable::Contents TeamTable::Take() const {
+    return {ColCount(), RowCount(), head_, places_, teams_, HeaderToolTips()};
+}
+
+void TeamTable::Put(const Contents& contents) {
+    BeginUpdate();
+    Reshape(contents.Cols, contents.Rows, [this](int cols, int rows) { Resize(cols, rows); });
+    head_ = contents.Head;
+    places_ = contents.Places;
+    teams_ = contents.Teams;
+    if (RowCount() > 0)
+        RowsRewritten(0, RowCount() - 1);
+    SetHeaderToolTips(contents.Tips);
+    EndUpdate();
+}

@@ -1,0 +1,113 @@
+// The teams of a tournament as typed records, and the results table as views see it: the
+// header row, the place column, then for each team its number, name, marks and sums.
+#pragma once
+
+#include "Ranking.h"
+#include "TourFormat.h"
+
+#include "StringGridModel.h"
+
+#include <QList>
+#include <QString>
+#include <array>
+#include <vector>
+
+// A team as the document holds it.
+class TeamRecord {
+public:
+    QString Number;
+    QString Name;
+    // The sums as the table shows them (any text may be typed there), and as numbers: a text
+    // that is no whole number counts as 0.
+    QString InTour, Total, Rating;
+    TeamKeys Sums;
+
+    // The mark of question q (from 0): any text counts as an answer. A team read from a file
+    // knows only which questions it took, shown as "X", until a mark is typed.
+    const QString& Mark(int q) const;
+    bool Took(int q) const {
+        return q >= 0 && q < MaxMarks && (took_[std::size_t(q) / 64] >> (q % 64)) & 1;
+    }
+    void SetMark(int q, const QString& text);
+    // Marks from a file: taken or not; `took` sets marks 0 ... its size - 1 (at most MaxMarks)
+    // and clears the rest.
+    void SetTaken(int q, bool took);
+    void SetTaken(const std::vector<bool>& took);
+    void ClearMarks();
+    bool TookAny() const;
+    // Some mark was typed as a text of its own, not read from a file.
+    bool HasMarkTexts() const { return !texts_.isEmpty(); }
+
+    static constexpr int MaxMarks = TourFormat::MaxQuestions;
+    using MarkBits = std::array<quint64, (MaxMarks + 63) / 64>;
+    const MarkBits& Taken() const { return took_; }
+
+    // A sum's text, kept with its number.
+    void SetInTour(const QString& text);
+    void SetTotal(const QString& text);
+    void SetRating(const QString& text);
+
+private:
+    void SetBit(int q, bool on);
+    MarkBits took_{};
+    QList<QString> texts_; // empty while every mark is "X" or nothing
+};
+
+class TeamTable : public StringGridModel {
+    Q_OBJECT
+public:
+    // The fixed columns; the question columns follow, then the in-tour, total and rating
+    // columns: the last three.
+    static constexpr int PlaceCol = 0;
+    static constexpr int NumberCol = 1;
+    static constexpr int NameCol = 2;
+    static constexpr int FirstQuestionCol = 3;
+    static constexpr int SumCols = 3;
+
+    explicit TeamTable(QObject* parent = nullptr);
+
+    int Questions() const { return questions_; }
+    int Teams() const { return static_cast<int>(teams_.size()); }
+    // Team row `row`, from 1; a row past the end reads as an empty team.
+    const TeamRecord& Team(int row) const;
+
+    // Room for `teams` rows and `questions` questions: the teams kept keep their records (marks
+    // past the new count are dropped from view), and added ones are empty.
+    void Shape(int teams, int questions);
+    // Rows first..last written whole in place by `write(row, team)`: one change of those rows.
+    template <class Write> void RewriteTeams(int first, int last, Write write) {
+        first = std::max(first, 1);
+        last = std::min(last, Teams());
+        if (first > last)
+            return;
+        for (int r = first; r <= last; ++r)
+            write(r, teams_[std::size_t(r - 1)]);
+        RowsRewritten(first, last);
+    }
+    // The team rows in a new order: row first + i takes the team of row order[i]. The place
+    // column stays; indexes that views hold on the teams' cells move with them.
+    void ArrangeTeams(const std::vector<int>& order);
+
+    // Everything the table holds, as a history step keeps it: texts shared, not copied.
+    struct Contents {
+        int Cols = 0, Rows = 0;
+        std::vector<QString> Head;   // row 0
+        std::vector<QString> Places; // column 0, by row
+        std::vector<TeamRecord> Teams;
+        std::vector<QString> Tips;
+    };
+    Contents Take() const;
+    void Put(const Contents& contents);
+
+protected:
+    const QString& Text(int col, int row) const override;
+    bool Store(int col, int row, const QString& text) override;
+
+private:
+    void Resize(int cols, int rows);
+
+    int questions_ = 0;
+    std::vector<QString> head_;
+    std::vector<QString> places_;
+    std::vector<TeamRecord> teams_;
+};
