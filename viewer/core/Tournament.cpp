@@ -78,9 +78,9 @@ void Tournament::PutState(const State& state) {
     cells_->BeginUpdate();
     kernel_ = state.Kernel;
     cells_->Put(state.Cells);
-    emit LaidOut();
     cells_->EndUpdate();
     cells_->SetRecording(false);
+    emit LaidOut();
     SetHeadings(state.Name, state.Complementary, state.Link);
 }
 
@@ -106,8 +106,9 @@ void Tournament::LayOut() {
     cells_->BeginUpdate();
     sheet_->SetUp();
     cells_->SetHeaderToolTips({}); // they describe the questions of the last count
-    emit LaidOut();
     cells_->EndUpdate();
+    // Views hear of the new layout once the cells are whole.
+    emit LaidOut();
 }
 
 void Tournament::TakeWholeTour(const TourData& tour) {
@@ -130,8 +131,8 @@ void Tournament::TakeWholeTour(const TourData& tour) {
         kernel_.CarriedTotals[static_cast<std::size_t>(r - 1)] = t.CarriedIntoStoredTour;
     });
     cells_->SetHeaderToolTips({});
-    emit LaidOut();
     cells_->EndUpdate();
+    emit LaidOut();
 }
 
 void Tournament::TakeNextTour(const TourData& tour) {
