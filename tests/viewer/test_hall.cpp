@@ -180,7 +180,7 @@ private slots:
     void rowsSurviveSettingsSave();
     void unplayedQuestions_data();
     void unplayedQuestions();
-    void stripGrowsWithRows();
+    void textGrowsWithRows();
     void stripInParts();
     void pauseAndInterval();
     void fullScreenKeys();
@@ -541,23 +541,37 @@ void TestHall::unplayedQuestions() {
     QCOMPARE(TakesRow(1), takes);
 }
 
-// The strip's rows are the team rows' height and its text as large, at a thirtieth of the screen
-// and at a twelfth.
-void TestHall::stripGrowsWithRows() {
+// The numbers and the strip grow with the rows, at a thirtieth of the screen and at a twelfth:
+// the strip's rows are the team rows' height and its text as large as theirs; a long name makes
+// the names smaller, not the places and sums.
+void TestHall::textGrowsWithRows() {
     WriteSettings({"[Main]", "ComAmount=60", "AmountQ=10"});
     AllWindows w;
     OpenHall();
     CountTeams(60);
+    SetCell(2, 7, QStringLiteral("Лига выдающихся джентльменов из Коврова"));
+    FrmMain->Image1Click();
     TFrmHall* hall = FrmHall;
+    const QAbstractItemModel* m = hall->SGdHall->model();
     for (int step = 0; step < 2; ++step) {
-        const QString sizes = QStringLiteral("strip %1 px rows, %2 px text; teams %3 px rows")
-                                  .arg(hall->SGdTakes->rowHeight(0))
-                                  .arg(hall->SGdTakes->font().pixelSize())
-                                  .arg(hall->RowHeight());
+        const int text = qRound(hall->RowHeight() * 0.62);
+        const QFont names = m->index(0, 2).data(Qt::FontRole).value<QFont>();
+        const QString sizes =
+            QStringLiteral("rows %1 px: numbers %2 px, names %3 px; strip rows %4 px, text %5 px")
+                .arg(hall->RowHeight())
+                .arg(hall->SGdHall->font().pixelSize())
+                .arg(names.pixelSize())
+                .arg(hall->SGdTakes->rowHeight(0))
+                .arg(hall->SGdTakes->font().pixelSize());
+        QVERIFY2(hall->SGdHall->font().pixelSize() >= text - 1, qPrintable(sizes));
+        // At a thirtieth the long name fits at the numbers' size; at a twelfth it gives way.
+        QVERIFY2(step == 0 ? names.pixelSize() == hall->SGdHall->font().pixelSize()
+                           : names.pixelSize() < hall->SGdHall->font().pixelSize(),
+                 qPrintable(sizes));
         QVERIFY2(std::abs(hall->SGdTakes->rowHeight(0) - hall->RowHeight()) <= 1,
                  qPrintable(sizes));
-        QVERIFY2(hall->SGdTakes->font().pixelSize() >= hall->RowHeight() * 0.62 - 1,
-                 qPrintable(sizes));
+        QVERIFY2(hall->SGdTakes->font().pixelSize() >= text - 1, qPrintable(sizes));
+        QVERIFY(hall->SGdHall->horizontalHeader()->length() <= hall->width());
         // Ten questions fit across at either size.
         QCOMPARE(hall->SGdTakes->columnAt(hall->SGdTakes->viewport()->width() - 1), 9);
         for (int i = 0; i < 6; ++i)

@@ -37,8 +37,16 @@ constexpr qreal ReferencePixels = 100;
 // Text height as a part of its row.
 constexpr qreal TextInRow = 0.62;
 // Where names are too wide for the row's size, the text shrinks to this part of it, and
-// longer names end in an ellipsis.
+// longer names take two lines where the row holds them, else end in an ellipsis.
 constexpr qreal NarrowestText = 0.6;
+// The least part of the table's width the names keep beside the numbers.
+constexpr qreal NameShare = 0.4;
+// Room left and right of a cell's text, as a part of its row: the strip's numbers stand
+// centred in narrow cells and need less.
+constexpr qreal TablePad = 1.0 / 6;
+constexpr qreal StripPad = 1.0 / 12;
+// Digits of one font differ a little in width; the widest number measured gets this much more.
+constexpr qreal DigitSlack = 1.05;
 
 // Large text stays sharp only in a scalable face; the design face is a bitmap one on Windows.
 QFont hallFont(qreal pixels, bool bold = true) {
@@ -83,6 +91,14 @@ public:
     }
     // The first place of each row's team: rows with the same one share their places.
     const std::vector<int>& Places() const { return placeFrom_; }
+    // The names' own size, where long names need them smaller than the numbers.
+    void SetNameFont(const QFont& font) {
+        if (font == nameFont_)
+            return;
+        nameFont_ = font;
+        if (!rows_.empty())
+            emit dataChanged(index(0, NameCol), index(rowCount() - 1, NameCol), {Qt::FontRole});
+    }
 
     int rowCount(const QModelIndex& parent = {}) const override {
         return parent.isValid() ? 0 : static_cast<int>(rows_.size());
@@ -103,6 +119,10 @@ public:
         case Qt::BackgroundRole:
             if (medal_[r] >= 0)
                 return Medals[static_cast<std::size_t>(medal_[r])];
+            return {};
+        case Qt::FontRole:
+            if (index.column() == NameCol && nameFont_.pixelSize() > 0)
+                return nameFont_;
             return {};
         default:
             return {};
@@ -144,6 +164,7 @@ private:
     std::vector<std::array<QString, 6>> rows_;
     std::vector<int> medal_;
     std::vector<int> placeFrom_;
+    QFont nameFont_;
     bool withRating_ = false;
 };
 
@@ -199,7 +220,8 @@ namespace {
 // Fills, text and an ellipsis where a name is too long; nothing else the style would add.
 class HallDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    // `pad`: the room left and right of a text, as a part of the row's height.
+    HallDelegate(QObject* parent, qreal pad) : QStyledItemDelegate(parent), pad_(pad) {}
 
     void paint(QPainter* p, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
@@ -209,23 +231,43 @@ public:
         else if (option.features & QStyleOptionViewItem::Alternate)
             p->fillRect(option.rect, option.palette.alternateBase());
         const QString text = index.data(Qt::DisplayRole).toString();
-        const int pad = std::max(2, option.rect.height() / 6);
+        const int pad = std::max(2, qRound(option.rect.height() * pad_));
         const QRect room = option.rect.adjusted(pad, 0, -pad, 0);
         const auto align = Qt::Alignment(index.data(Qt::TextAlignmentRole).toInt());
+        const QVariant own = index.data(Qt::FontRole);
+        const QFont font = own.isValid() ? own.value<QFont>() : option.font;
+        const QFontMetrics fm(font);
         p->setPen(option.palette.color(QPalette::Text));
-        p->setFont(option.font);
-        if (option.fontMetrics.horizontalAdvance(text) <= room.width())
+        p->setFont(font);
+        if (fm.horizontalAdvance(text) <= room.width()) {
             p->drawText(room, int(align), text);
-        else
-            p->drawText(room, int(align),
-                        option.fontMetrics.elidedText(text, Qt::ElideRight, room.width()));
+            return;
+        }
+        // Two lines where the row holds them, broken at the last blank that leaves the first
+        // line whole.
+        const int line = fm.lineSpacing();
+        if (room.height() >= 2 * line)
+            for (qsizetype cut = text.lastIndexOf(u' '); cut > 0;
+                 cut = text.lastIndexOf(u' ', cut - 1))
+                if (fm.horizontalAdvance(text.left(cut)) <= room.width()) {
+                    const int top = room.center().y() - line + 1;
+                    const auto flags = int((align & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter);
+                    p->drawText(QRect(room.left(), top, room.width(), line), flags, text.left(cut));
+                    p->drawText(QRect(room.left(), top + line, room.width(), line), flags,
+                                fm.elidedText(text.mid(cut + 1), Qt::ElideRight, room.width()));
+                    return;
+                }
+        p->drawText(room, int(align), fm.elidedText(text, Qt::ElideRight, room.width()));
     }
+
+private:
+    qreal pad_;
 };
 
-QTableView* hallTable(QWidget* parent, const char* name) {
+QTableView* hallTable(QWidget* parent, const char* name, qreal pad) {
     auto* t = new QTableView(parent);
     t->setObjectName(QString::fromLatin1(name));
-    t->setItemDelegate(new HallDelegate(t));
+    t->setItemDelegate(new HallDelegate(t, pad));
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     t->setSelectionMode(QAbstractItemView::NoSelection);
     t->setFocusPolicy(Qt::NoFocus);
@@ -336,7 +378,7 @@ TFrmHall::TFrmHall(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     Label1 = hallLabel(this, "Label1", Qt::AlignCenter);
     Label2 = hallLabel(this, "Label2", Qt::AlignCenter);
-    SGdHall = hallTable(this, "SGdHall");
+    SGdHall = hallTable(this, "SGdHall", TablePad);
     hall_ = new HallModel(SGdHall);
     SGdHall->setModel(hall_);
     SGdHall->setAlternatingRowColors(true);
@@ -345,7 +387,7 @@ TFrmHall::TFrmHall(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     LblTakes = hallLabel(this, "LblTakes", Qt::AlignRight | Qt::AlignVCenter);
     LblTakes->setText(QStringLiteral("Вопрос\nВзяли"));
-    SGdTakes = hallTable(this, "SGdTakes");
+    SGdTakes = hallTable(this, "SGdTakes", StripPad);
     takes_ = new TakesModel(SGdTakes);
     SGdTakes->setModel(takes_);
     SGdTakes->horizontalHeader()->hide();
@@ -773,27 +815,29 @@ void TFrmHall::Fit() {
         // smaller where then every question fits across, but never below the text of rows a
         // thirtieth of the screen high: there the questions come a part at a time.
         const qreal largest = std::min(minRow, std::max(10, h / 8)) * TextInRow;
-        const qreal least = std::min<qreal>(largest, std::max(10, defaultRow) * TextInRow);
-        const QString labelText = LblTakes->text();
-        const qreal labelPerPixel = QFontMetricsF(hallFont(ReferencePixels * 0.8))
-                                        .boundingRect(QRectF(), 0, labelText)
-                                        .width() /
-                                    ReferencePixels;
-        // A cell's least width per pixel of text: its number whole, and no narrower than its row.
-        const qreal cellPerPixel =
-            std::max(1.2 / TextInRow, widestTake_ / (0.85 * ReferencePixels));
-        const qreal fitsAll = (inner - margin) / (labelPerPixel + questions * cellPerPixel);
-        const qreal stripText = std::clamp(fitsAll, least, largest);
+        const qreal least = std::min(
+            largest, std::max(std::max(10, defaultRow) * TextInRow, largest * NarrowestText));
+        // A cell's least width per pixel of text: its number whole, and at least square.
+        const qreal cellPerPixel = std::max(
+            1 / TextInRow, widestTake_ * DigitSlack / ReferencePixels + 2 * StripPad / TextInRow);
+        // The room beside the label at its largest: the label only shrinks with the text.
+        LblTakes->setFont(hallFont(largest * 0.8));
+        const int fitsAll = inner - LblTakes->sizeHint().width() - margin;
+        const qreal stripText = std::clamp(fitsAll / (questions * cellPerPixel), least, largest);
         const int stripRow = std::max(1, qCeil(stripText / TextInRow));
         LblTakes->setFont(hallFont(stripText * 0.8));
         const int labelWidth = LblTakes->sizeHint().width() + margin;
         const int room = std::max(1, inner - labelWidth);
-        const int narrowest = std::max(1, qCeil(stripText * cellPerPixel));
-        stripColumns_ = std::clamp(room / narrowest, 1, questions);
-        stripPageCount_ = (questions + stripColumns_ - 1) / stripColumns_;
+        const int most =
+            std::clamp(static_cast<int>(room / (stripText * cellPerPixel)), 1, questions);
+        stripPageCount_ = (questions + most - 1) / most;
+        // Parts as even as they can be, rather than a last one of a few questions.
+        stripColumns_ = (questions + stripPageCount_ - 1) / stripPageCount_;
         const int cellWidth = std::max(1, room / stripColumns_);
         stripCell_ = cellWidth;
-        const qreal fits = cellWidth * 0.85 * ReferencePixels / widestTake_;
+        const int pad = std::max(2, qRound(stripRow * StripPad));
+        const qreal fits =
+            std::max(1, cellWidth - 2 * pad) * ReferencePixels / (widestTake_ * DigitSlack);
         SGdTakes->setFont(hallFont(std::min(stripText, fits)));
         SGdTakes->verticalHeader()->setDefaultSectionSize(stripRow);
         SGdTakes->horizontalHeader()->setDefaultSectionSize(cellWidth);
@@ -824,21 +868,28 @@ void TFrmHall::Fit() {
     pageCount_ = static_cast<int>(pageStarts_.size());
     LblPage->setVisible(pageCount_ > 1);
 
-    // The text as large as the row allows, and smaller where the widest texts need it.
+    // The text as large as the row allows. Where the widest texts need it, the names give way,
+    // down to NarrowestText of that size (then on two lines where the row holds them, else
+    // ending in an ellipsis), so that places and sums, which the back of the hall reads first,
+    // keep it; they shrink only where they would leave the names less than NameShare of the
+    // width.
     const std::array<qreal, 6>& widest = widest_;
-    qreal pixels = rowHeight_ * TextInRow;
+    const qreal rowText = rowHeight_ * TextInRow;
     const int columns = hall_->columnCount();
-    auto needed = [&](qreal px) {
-        qreal sum = 0;
-        for (int c = 0; c < columns; ++c)
-            sum += widest[static_cast<std::size_t>(c)] * px / ReferencePixels + px;
-        return sum;
-    };
-    if (const qreal need = needed(pixels); need > inner && need > 0)
-        pixels = std::max(pixels * NarrowestText, pixels * inner / need);
+    // Widths per pixel of text: a column's widest text and its padding.
+    const qreal namePerPixel = widest[NameCol] / ReferencePixels + 1;
+    qreal othersPerPixel = 0;
+    for (int c = 0; c < columns; ++c)
+        if (c != NameCol)
+            othersPerPixel += widest[static_cast<std::size_t>(c)] / ReferencePixels + 1;
+    const qreal pixels =
+        std::clamp((1 - NameShare) * inner / othersPerPixel, rowText * NarrowestText, rowText);
+    const qreal namePixels = std::clamp((inner - othersPerPixel * pixels) / namePerPixel,
+                                        rowText * NarrowestText, pixels);
     const QFont font = hallFont(pixels);
     SGdHall->setFont(font);
     SGdHall->horizontalHeader()->setFont(font);
+    hall_->SetNameFont(hallFont(namePixels));
     QHeaderView* across = SGdHall->horizontalHeader();
     int others = 0;
     for (int c = 0; c < columns; ++c) {
