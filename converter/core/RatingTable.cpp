@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <tuple>
 #include <xlsxwriter.h>
 
 namespace {
@@ -54,6 +55,25 @@ bool isQuote(char16_t c) {
     default:
         return false;
     }
+}
+
+// The words of a text for the loose match: letters and digits (with their marks) folded as
+// MatchKey folds them, any other sign a blank between words.
+QString looseWords(QStringView s) {
+    QString out;
+    out.reserve(s.size());
+    bool gap = false;
+    for (const QChar c : s) {
+        if (!c.isLetterOrNumber() && !c.isMark()) {
+            gap = true;
+            continue;
+        }
+        if (gap && !out.isEmpty())
+            out += u' ';
+        gap = false;
+        out += QChar(matchFolded(c.unicode()));
+    }
+    return out;
 }
 
 RatingCell text(const QString& s) {
@@ -153,6 +173,83 @@ template <class Take> void forEachWordKey(QStringView s, Take&& take) {
 // Past this many rows a word tells nothing about a team.
 constexpr std::size_t kCommonWord = 100;
 
+// The teams the names left without a row, matched by LooseMatchKey to rows no team has, after
+// every exact match: an exact match always wins over a loose one.
+void MatchLoosely(RatingPlan& plan, std::vector<bool>& taken) {
+    const std::vector<RatingRow>& rows = plan.Template.Rows;
+    struct Loose {
+        QString Key, City;
+    };
+    std::vector<Loose> teams(plan.Teams.size());
+    QHash<QString, QList<int>> byKey;
+    for (std::size_t t = 0; t < plan.Teams.size(); ++t) {
+        const RatingTeam& team = plan.Teams[t];
+        if (team.Match >= 0 || team.Ambiguous)
+            continue;
+        teams[t].Key = LooseMatchKey(team.Name, &teams[t].City);
+        if (!teams[t].Key.isEmpty())
+            byKey.insert(teams[t].Key, {});
+    }
+    if (byKey.isEmpty())
+        return;
+    for (int r = 0; r < int(rows.size()); ++r)
+        if (!taken[std::size_t(r)])
+            if (const auto it = byKey.find(LooseMatchKey(rows[std::size_t(r)].Name));
+                it != byKey.end())
+                it->append(r);
+    // The cities a row names: its own column, and one written after its name.
+    const auto citiesOf = [&rows](int r) {
+        const RatingRow& row = rows[std::size_t(r)];
+        QString after;
+        LooseMatchKey(row.Name, &after);
+        QStringList cities;
+        for (const QString& c : {looseWords(row.City), after})
+            if (!c.isEmpty())
+                cities << c;
+        return cities;
+    };
+    std::vector<int> wanted(plan.Teams.size(), -1);
+    QHash<int, int> wantedBy; // row -> the one team that wants it, -1 for several
+    for (std::size_t t = 0; t < plan.Teams.size(); ++t) {
+        RatingTeam& team = plan.Teams[t];
+        if (teams[t].Key.isEmpty())
+            continue;
+        const QString& city = teams[t].City;
+        QList<int> candidates;
+        QList<int> sameCity;
+        for (const int r : byKey.value(teams[t].Key)) {
+            const QStringList cities = citiesOf(r);
+            if (city.isEmpty() || cities.isEmpty() || cities.contains(city))
+                candidates.append(r);
+            if (!city.isEmpty() && cities.contains(city))
+                sameCity.append(r);
+        }
+        if (candidates.size() > 1 && !sameCity.isEmpty())
+            candidates = sameCity;
+        if (candidates.size() > 1 && !team.Number.isEmpty()) {
+            QList<int> sameId;
+            for (const int r : candidates)
+                if (rows[std::size_t(r)].Id == team.Number)
+                    sameId.append(r);
+            if (sameId.size() == 1)
+                candidates = sameId;
+        }
+        if (candidates.size() > 1) {
+            team.Ambiguous = true;
+        } else if (candidates.size() == 1) {
+            const int r = candidates.front();
+            wanted[t] = r;
+            wantedBy.insert(r, wantedBy.contains(r) ? -1 : int(t));
+        }
+    }
+    // Two teams as like one row: which one it is, the operator says.
+    for (std::size_t t = 0; t < plan.Teams.size(); ++t)
+        if (wanted[t] >= 0 && wantedBy.value(wanted[t]) == int(t)) {
+            plan.Teams[t].Match = wanted[t];
+            taken[std::size_t(wanted[t])] = true;
+        }
+}
+
 } // namespace
 
 RatingTour ReadRatingTour(const QString& path) {
@@ -184,6 +281,32 @@ QString MatchKey(const QString& name) {
     while (s.size() >= 2 && s.front() == u'"' && s.back() == u'"')
         s = s.sliced(1, s.size() - 2).trimmed();
     return s;
+}
+
+QString LooseMatchKey(const QString& name, QString* city) {
+    QStringView s = QStringView(name).trimmed();
+    QStringView place;
+    if (s.endsWith(u')')) {
+        if (const qsizetype open = s.lastIndexOf(u'('); open > 0) {
+            place = s.sliced(open + 1, s.size() - open - 2);
+            s = s.first(open);
+        }
+    } else if (const qsizetype slash = s.lastIndexOf(u'/'); slash > 0) {
+        place = s.sliced(slash + 1);
+        s = s.first(slash);
+    }
+    QString key = looseWords(s);
+    QString where = looseWords(place);
+    // A city has letters and no digits: "Команда 1/2" and "Сборная (2008)" are names whole.
+    const bool isCity = !where.isEmpty() && std::none_of(where.begin(), where.end(),
+                                                         [](QChar c) { return c.isDigit(); });
+    if (key.isEmpty() || !isCity) {
+        key = looseWords(name);
+        where.clear();
+    }
+    if (city)
+        *city = where;
+    return key;
 }
 
 RatingPlan PlanRating(std::vector<RatingTour> tours, RatingTemplate tmpl) {
@@ -273,6 +396,7 @@ RatingPlan PlanRating(std::vector<RatingTour> tours, RatingTemplate tmpl) {
             team.Ambiguous = candidates.size() > 1;
         }
     }
+    MatchLoosely(plan, taken);
     return plan;
 }
 
@@ -298,15 +422,15 @@ std::vector<std::vector<int>> LikelyRows(const RatingPlan& plan, const std::vect
             keys.push_back({slot, weight});
         });
     }
-    std::vector<bool> taken(rows.size(), false);
-    for (const RatingTeam& t : plan.Teams)
-        if (t.Match >= 0 && std::size_t(t.Match) < rows.size())
-            taken[std::size_t(t.Match)] = true;
+    QHash<int, int> takenBy; // row -> the team matched to it
+    for (int t = 0; t < int(plan.Teams.size()); ++t) {
+        const int match = plan.Teams[std::size_t(t)].Match;
+        if (match >= 0 && std::size_t(match) < rows.size())
+            takenBy.insert(match, t);
+    }
     std::vector<std::vector<int>> postings(std::size_t(slotOf.size()));
     std::vector<bool> common(postings.size(), false);
     for (int r = 0; r < int(rows.size()); ++r) {
-        if (taken[std::size_t(r)])
-            continue;
         const auto take = [&](quint64 key, int) {
             const auto it = slotOf.constFind(key);
             if (it == slotOf.constEnd() || common[std::size_t(*it)])
@@ -330,17 +454,20 @@ std::vector<std::vector<int>> LikelyRows(const RatingPlan& plan, const std::vect
             for (const int r : postings[std::size_t(slot)])
                 scored.push_back({r, weight});
         std::sort(scored.begin(), scored.end());
-        std::vector<std::pair<int, int>> sums; // (-score, row): the best first, then row order
+        // (-score, another team's, row): the best first, then rows free for the team, then order
+        std::vector<std::tuple<int, bool, int>> sums;
         for (const auto& [r, weight] : scored) {
-            if (!sums.empty() && sums.back().second == r)
-                sums.back().first -= weight;
-            else
-                sums.push_back({-weight, r});
+            if (!sums.empty() && std::get<2>(sums.back()) == r) {
+                std::get<0>(sums.back()) -= weight;
+                continue;
+            }
+            const auto owner = takenBy.constFind(r);
+            sums.push_back({-weight, owner != takenBy.constEnd() && *owner != teams[i], r});
         }
         const std::size_t n = std::min(sums.size(), std::size_t(most));
         std::partial_sort(sums.begin(), sums.begin() + std::ptrdiff_t(n), sums.end());
         for (std::size_t k = 0; k < n; ++k)
-            likely[i].push_back(sums[k].second);
+            likely[i].push_back(std::get<2>(sums[k]));
     }
     return likely;
 }

@@ -45,16 +45,22 @@ QString TeamKey(const QString& name);
 // The name as template names are compared: TeamKey, and besides "ё"/"е", runs of blanks and
 // enclosing quotes of any kind do not count.
 QString MatchKey(const QString& name);
+// The name as the loose match compares it: MatchKey's folding, with a city at the end ("Name /
+// City", "Name (City)") left out and every sign that is neither a letter nor a digit taken for a
+// blank. The city, folded the same way, goes to `city` when given.
+QString LooseMatchKey(const QString& name, QString* city = nullptr);
 
 // Gathers the teams of the tours (one team per name as the tournament file compares names) and
 // matches each to the template by name. Where rows share a name, the city written after the
 // name ("Name (City)", "Name, City") or the team's number equal to a row's ID decides; a row
-// goes to one team only.
+// goes to one team only. Teams the names do not match are then matched by LooseMatchKey, where
+// the cities, when both sides name one, agree; a row two such teams would take goes to neither.
 RatingPlan PlanRating(std::vector<RatingTour> tours, RatingTemplate tmpl);
 
-// For each of `teams` (indexes into plan.Teams), at most `most` template rows not matched to any
-// team whose name or city shares words (or a word's first three letters) with the team's name,
-// the likeliest first. Words found in many rows are no hint and count for nothing.
+// For each of `teams` (indexes into plan.Teams), at most `most` template rows whose name or city
+// shares words (or a word's first three letters) with the team's name, the likeliest first, and
+// of rows as likely, those no other team is matched to first. Words found in many rows are no
+// hint and count for nothing.
 std::vector<std::vector<int>> LikelyRows(const RatingPlan& plan, const std::vector<int>& teams,
                                          int most);
 

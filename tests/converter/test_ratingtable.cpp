@@ -277,6 +277,43 @@ void TestRatingTable::matching_data() {
     // Two teams to the tournament file, one to the template: the row goes to the first.
     QTest::newRow("a row goes to one team")
         << QStringList{"1|Елка|"} << QStringList{"Ёлка|", "Елка|"} << QStringList{"1", "-"};
+
+    // Loosely: a city after the name and punctuation do not count.
+    QTest::newRow("loose: city after a slash in the template")
+        << QStringList{"5003|Три богатыря / Казань|Казань"} << QStringList{"Три богатыря|"}
+        << QStringList{"5003"};
+    QTest::newRow("loose: punctuation")
+        << QStringList{"5004|Не читал но осуждаю|"} << QStringList{"Не читал, но осуждаю|"}
+        << QStringList{"5004"};
+    QTest::newRow("loose: city in brackets on both sides, other marks")
+        << QStringList{"7|Сова (Тверь)|", "8|«Кот-учёный»!|"}
+        << QStringList{"Сова / Тверь|", "кот учёный|"} << QStringList{"7", "8"};
+    QTest::newRow("loose: the city decides between rows")
+        << QStringList{"1|Знатоки / Москва|", "2|Знатоки / Казань|"}
+        << QStringList{"Знатоки (Казань)|"} << QStringList{"2"};
+    QTest::newRow("loose: the number decides between rows")
+        << QStringList{"1|Знатоки / Москва|", "2|Знатоки / Казань|"} << QStringList{"Знатоки|2"}
+        << QStringList{"2"};
+    QTest::newRow("loose: nothing decides between rows")
+        << QStringList{"1|Знатоки / Москва|", "2|Знатоки / Казань|"} << QStringList{"Знатоки|"}
+        << QStringList{"?"};
+    QTest::newRow("loose: other city") << QStringList{"1|Знатоки / Москва|Москва"}
+                                       << QStringList{"Знатоки (Казань)|"} << QStringList{"-"};
+    // An exact match wins over a loose one, whichever team the files name first.
+    QTest::newRow("loose: exact match first")
+        << QStringList{"1|Три богатыря / Казань|"}
+        << QStringList{"Три богатыря|", "Три богатыря / Казань|"} << QStringList{"-", "1"};
+    QTest::newRow("loose: a row two teams fit goes to neither")
+        << QStringList{"1|Не читал но осуждаю|"}
+        << QStringList{"Не читал, но осуждаю|", "Не читал: но осуждаю!|"} << QStringList{"-", "-"};
+    QTest::newRow("loose: a row taken exactly")
+        << QStringList{"1|Сова|"} << QStringList{"Сова|", "Сова!|"} << QStringList{"1", "-"};
+    // Digits after a slash or in brackets are part of the name; so are letters run together.
+    QTest::newRow("loose: no city with digits")
+        << QStringList{"1|Команда 1/2|", "2|Сборная (2008)|"}
+        << QStringList{"Команда 1|", "Сборная|"} << QStringList{"-", "-"};
+    QTest::newRow("loose: words stay words")
+        << QStringList{"1|А.Б.В.|"} << QStringList{"АБВ|"} << QStringList{"-"};
 }
 
 void TestRatingTable::matching() {
