@@ -99,7 +99,9 @@ Written writtenAs(const RatingPlan& plan, const RatingTeam& team) {
         const RatingRow& row = plan.Template.Rows[std::size_t(team.Match)];
         return {row.Id, row.Name, row.City};
     }
-    return {team.Number, team.Name, QString()};
+    // Without a template the files' number is the only ID there is; beside one, a team it lacks
+    // is written without one: its number in the hall may be another team's ID on the site.
+    return {plan.Template.Rows.empty() ? team.Number : QString(), team.Name, QString()};
 }
 
 // Teams in the order they are written: the template's order, then the teams it lacks.
@@ -136,6 +138,49 @@ void appendCsvField(QByteArray& out, const RatingCell& cell) {
         CsvText::AppendField(out, cell.Str);
         return;
     }
+}
+
+// How many characters a cell shows: its longest line, or the number as the CSV writes it.
+int shownChars(const RatingCell& cell) {
+    switch (cell.Type) {
+    case RatingCell::Empty:
+        return 0;
+    case RatingCell::Number: {
+        QByteArray digits;
+        appendCsvField(digits, cell);
+        return int(digits.size());
+    }
+    case RatingCell::Text:
+        break;
+    }
+    qsizetype longest = 0;
+    for (const QStringView line : QStringView(cell.Str).split(u'\n'))
+        longest = std::max(longest, line.size());
+    return int(std::min<qsizetype>(longest, RatingColumnMaxWidth));
+}
+
+// Each column as wide as its longest cell and a margin, in runs of equal widths.
+lxw_error sizeColumns(lxw_worksheet* ws, const RatingSheet& sheet) {
+    std::vector<int> widths;
+    for (const std::vector<RatingCell>& row : sheet.Rows) {
+        if (widths.size() < row.size())
+            widths.resize(row.size(), 0);
+        for (std::size_t c = 0; c < row.size(); ++c)
+            widths[c] = std::max(widths[c], shownChars(row[c]));
+    }
+    constexpr int margin = 2;
+    for (std::size_t first = 0; first < widths.size();) {
+        std::size_t last = first;
+        while (last + 1 < widths.size() && widths[last + 1] == widths[first])
+            ++last;
+        const double width = std::min(widths[first] + margin, RatingColumnMaxWidth);
+        if (const lxw_error err =
+                worksheet_set_column(ws, lxw_col_t(first), lxw_col_t(last), width, nullptr);
+            err != LXW_NO_ERROR)
+            return err;
+        first = last + 1;
+    }
+    return LXW_NO_ERROR;
 }
 
 // Word keys of a text for LikelyRows: each word (letters and digits, folded as MatchKey folds
@@ -609,16 +654,24 @@ QByteArray RatingXlsx(const RatingSheet& sheet) {
     if (!book)
         throw EInOutError(5, QStringLiteral("Не удалось начать книгу Excel"));
     lxw_worksheet* ws = workbook_add_worksheet(book, "Worksheet");
-    lxw_error err = ws ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    lxw_format* bold = workbook_add_format(book);
+    lxw_error err = ws && bold ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    if (err == LXW_NO_ERROR) {
+        format_set_bold(bold);
+        // The header stays in sight over a long list of teams.
+        worksheet_freeze_panes(ws, 1, 0);
+        err = sizeColumns(ws, sheet);
+    }
     for (std::size_t r = 0; r < sheet.Rows.size() && err == LXW_NO_ERROR; ++r) {
         const std::vector<RatingCell>& row = sheet.Rows[r];
+        lxw_format* format = r == 0 ? bold : nullptr;
         for (std::size_t c = 0; c < row.size() && err == LXW_NO_ERROR; ++c) {
             const RatingCell& cell = row[c];
             if (cell.Type == RatingCell::Number)
-                err = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), cell.Value, nullptr);
+                err = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), cell.Value, format);
             else if (cell.Type == RatingCell::Text)
                 err = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c),
-                                             cell.Str.toUtf8().constData(), nullptr);
+                                             cell.Str.toUtf8().constData(), format);
         }
     }
     const lxw_error closed = workbook_close(book);

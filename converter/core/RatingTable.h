@@ -74,6 +74,9 @@ struct RatingCell {
 
 // A spreadsheet cell holds no more characters than this; longer texts are cut to it.
 constexpr qsizetype RatingCellMaxChars = 32767;
+// The widest column of the workbook, in characters: a wider one would push the others off the
+// screen. The cell keeps its whole text.
+constexpr int RatingColumnMaxWidth = 60;
 
 struct RatingSheet {
     std::vector<std::vector<RatingCell>> Rows; // the header row first
@@ -84,17 +87,21 @@ struct RatingSheet {
 
 // What the box after writing lists.
 struct RatingReport {
-    QStringList Unmatched; // teams written without a template row (only with a template)
+    QStringList Unmatched; // teams written without a template row, so without an ID (only with
+                           // a template)
     QStringList Unplayed;  // template teams that played no tour
     QStringList Absent;    // "team: tours" for teams missing from some tours
 };
 
-// The sheet for the plan as it stands. Raises Exception when two teams share a template row.
+// The sheet for the plan as it stands: a team without a template row has the files' number as its
+// ID when there is no template, and no ID when the template lacks it. Raises Exception when two
+// teams share a template row.
 RatingSheet BuildRatingSheet(const RatingPlan& plan, RatingLayout layout);
 RatingReport ReportRating(const RatingPlan& plan);
 
 // The bytes of the sheet as a CSV (UTF-8 with a byte-order mark, CR LF; texts as CsvText writes
-// them) or an XLSX workbook with one sheet "Worksheet", every text a string cell. RatingXlsx
+// them) or an XLSX workbook with one sheet "Worksheet", every text a string cell, the header row
+// bold and frozen, each column as wide as its longest cell (up to RatingColumnMaxWidth). RatingXlsx
 // raises EInOutError when the workbook cannot be made.
 QByteArray RatingCsv(const RatingSheet& sheet);
 QByteArray RatingXlsx(const RatingSheet& sheet);

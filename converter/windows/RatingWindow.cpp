@@ -688,8 +688,10 @@ void TFrmRating::SpBMakeRatingClick() {
                            .arg(sheet.Teams)
                            .arg(sheet.Questions)
                            .arg(QDir::toNativeSeparators(outPath_));
-        appendList(text, QStringLiteral("Нет в шаблоне, записаны с номером из файла"),
-                   report.Unmatched);
+        appendList(text, QStringLiteral("Нет в шаблоне, записаны без Team ID"), report.Unmatched);
+        if (!report.Unmatched.isEmpty())
+            text += QStringLiteral("\nПеред загрузкой таблицы на сайт рейтинга впишите этим "
+                                   "командам их Team ID.");
         appendList(text,
                    QStringLiteral("Команды шаблона, не игравшие ни одного тура (не записаны)"),
                    report.Unplayed);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 #include <unzip.h>
 
 Q_DECLARE_METATYPE(RatingCell)
@@ -89,6 +90,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void xlsxCellTypes();
+    void xlsxLayout_data();
+    void xlsxLayout();
     void csvQuoting();
     void csvTextCells_data();
     void csvTextCells();
@@ -405,7 +408,7 @@ void TestRatingTable::roundTrip_data() {
     const QStringList all{"Team ID,Название,Город,1,2,3,4,5,6,7,8,9",
                           "5001,Alpha,Москва,1,0,1,1,0,0,0,0,1",
                           "5002,Beta,Казань,0,1,1,0,1,0,1,1,1",
-                          "5003,«Гамма»,Тверь,1,1,1,0,0,0,0,1,0", "77,Дельта,,0,0,0,0,0,1,1,0,0"};
+                          "5003,«Гамма»,Тверь,1,1,1,0,0,0,0,1,0", ",Дельта,,0,0,0,0,0,1,1,0,0"};
     const QStringList byTours{"Team ID,Название,Город,Тур,1,2,3,4",
                               "5001,Alpha,Москва,1,1,0,1,",
                               "5001,Alpha,Москва,2,1,0,0,0",
@@ -416,9 +419,9 @@ void TestRatingTable::roundTrip_data() {
                               "5003,«Гамма»,Тверь,1,1,1,1,",
                               "5003,«Гамма»,Тверь,2,0,0,0,0",
                               "5003,«Гамма»,Тверь,3,1,0,,",
-                              "77,Дельта,,1,0,0,0,",
-                              "77,Дельта,,2,0,0,1,1",
-                              "77,Дельта,,3,0,0,,"};
+                              ",Дельта,,1,0,0,0,",
+                              ",Дельта,,2,0,0,1,1",
+                              ",Дельта,,3,0,0,,"};
     QTest::newRow("xlsx, all questions") << "out.xlsx" << int(RatingLayout::AllQuestions) << all;
     QTest::newRow("xlsx, by tours") << "out.xlsx" << int(RatingLayout::ByTours) << byTours;
     QTest::newRow("csv, all questions") << "out.csv" << int(RatingLayout::AllQuestions) << all;
@@ -454,11 +457,65 @@ void TestRatingTable::xlsxCellTypes() {
     QVERIFY2(workbook.contains("<sheet name=\"Worksheet\""), workbook.constData());
     const QByteArray sheet = unzipEntry(book, "xl/worksheets/sheet1.xml");
     for (const char* cell :
-         {"<c r=\"A1\" t=\"s\">", "<c r=\"D1\"><v>1</v>", "<c r=\"A2\"><v>5001</v>",
+         {"<c r=\"A1\" s=\"1\" t=\"s\">", "<c r=\"D1\" s=\"1\"><v>1</v>", "<c r=\"A2\"><v>5001</v>",
           "<c r=\"B2\" t=\"s\">", "<c r=\"C2\" t=\"s\">", "<c r=\"D2\"><v>1</v>",
-          "<c r=\"E2\"><v>0</v>", "<c r=\"A5\"><v>77</v>"})
+          "<c r=\"E2\"><v>0</v>", "<c r=\"B5\" t=\"s\">"})
         QVERIFY2(sheet.contains(cell), cell);
+    // Дельта, whom the template lacks, has no ID; its number in the files may be another's.
+    QVERIFY2(!sheet.contains("<c r=\"A5\""), "an ID for a team the template lacks");
     QVERIFY2(!sheet.contains("<c r=\"C5\""), "an empty city is no cell");
+}
+
+void TestRatingTable::xlsxLayout_data() {
+    QTest::addColumn<QStringList>("rows"); // cells by '|', a number in '#'
+    QTest::addColumn<QString>("widths");   // of the columns, in characters
+    QTest::newRow("evening") << QStringList{"Team ID|Название|Город|#1|#2|#10",
+                                            "#5001|Alpha|Москва|#1|#0|#1",
+                                            "#12345678|Дельта||#0|#1|#0"}
+                             << "10,10,8,3,3,4";
+    QTest::newRow("long and multi-line texts")
+        << QStringList{"Team ID|Название|Город", "#1|" + QString(1000, u'н') + "|Много\nстрок"}
+        << "9,60,7";
+}
+
+void TestRatingTable::xlsxLayout() {
+    // Opened in a spreadsheet: the header bold and in sight, each column as wide as what it shows.
+    QFETCH(QStringList, rows);
+    QFETCH(QString, widths);
+    RatingSheet sheet;
+    for (const QString& line : rows) {
+        std::vector<RatingCell> row;
+        for (const QString& cell : line.split(u'|'))
+            row.push_back(cell.startsWith(u'#')
+                              ? RatingCell{RatingCell::Number, cell.sliced(1).toDouble(), {}}
+                          : cell.isEmpty() ? RatingCell{}
+                                           : RatingCell{RatingCell::Text, 0, cell});
+        sheet.Rows.push_back(row);
+    }
+    const QByteArray book = RatingXlsx(sheet);
+    const QByteArray xml = unzipEntry(book, "xl/worksheets/sheet1.xml");
+    QStringList got;
+    // Stored with the cell's padding of 5 pixels over a digit's 7.
+    QXmlStreamReader cols(xml);
+    while (!cols.atEnd()) {
+        if (cols.readNext() != QXmlStreamReader::StartElement || cols.name() != u"col")
+            continue;
+        const QXmlStreamAttributes a = cols.attributes();
+        const double width = a.value(QStringLiteral("width")).toDouble() - 5.0 / 7;
+        for (int c = a.value(QStringLiteral("min")).toInt();
+             c <= a.value(QStringLiteral("max")).toInt(); ++c)
+            got << QString::number(qRound(width));
+    }
+    QCOMPARE(got.join(u','), widths);
+    QVERIFY2(xml.contains("<pane ySplit=\"1\" topLeftCell=\"A2\" activePane=\"bottomLeft\" "
+                          "state=\"frozen\"/>"),
+             xml.constData());
+    // The header's cells bold, the rest plain.
+    QVERIFY2(xml.contains("<c r=\"A1\" s=\"1\" t=\"s\">") && xml.contains("<c r=\"B1\" s=\"1\"") &&
+                 !xml.contains("<c r=\"A2\" s="),
+             xml.constData());
+    const QByteArray styles = unzipEntry(book, "xl/styles.xml");
+    QVERIFY2(styles.contains("<font><b/>"), styles.constData());
 }
 
 void TestRatingTable::csvQuoting() {
@@ -511,6 +568,7 @@ void TestRatingTable::csvTextCells() {
 void TestRatingTable::xlsxTextsStayText() {
     // A workbook keeps every text a string: "=1+2" is not a formula there, nor given an apostrophe.
     RatingSheet sheet;
+    sheet.Rows.push_back({{RatingCell::Text, 0, QStringLiteral("Team ID")}});
     const QStringList texts{"=1+2", "-5", "@x", "+7"};
     std::vector<RatingCell> row;
     for (const QString& t : texts)
@@ -519,11 +577,11 @@ void TestRatingTable::xlsxTextsStayText() {
     sheet.Rows.push_back(row);
     const QByteArray book = RatingXlsx(sheet);
     const QByteArray xml = unzipEntry(book, "xl/worksheets/sheet1.xml");
-    for (const char* cell : {"<c r=\"A1\" t=\"s\">", "<c r=\"B1\" t=\"s\">", "<c r=\"C1\" t=\"s\">",
-                             "<c r=\"D1\" t=\"s\">", "<c r=\"E1\"><v>-3</v>"})
+    for (const char* cell : {"<c r=\"A2\" t=\"s\">", "<c r=\"B2\" t=\"s\">", "<c r=\"C2\" t=\"s\">",
+                             "<c r=\"D2\" t=\"s\">", "<c r=\"E2\"><v>-3</v>"})
         QVERIFY2(xml.contains(cell), cell);
     QVERIFY2(!xml.contains("<f>"), xml.constData());
-    QCOMPARE(linesOf(ReadXlsxCells(book)), QStringList{"=1+2,-5,@x,+7,-3"});
+    QCOMPARE(linesOf(ReadXlsxCells(book)), (QStringList{"Team ID", "=1+2,-5,@x,+7,-3"}));
 }
 
 void TestRatingTable::longTextsCut_data() {

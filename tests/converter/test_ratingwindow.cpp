@@ -286,7 +286,9 @@ void TestRatingWindow::makeTable() {
     const QString box =
         QStringLiteral("Вопросная таблица записана: команд — 3, вопросов — 5.\n") +
         QDir::toNativeSeparators(Path(written)) +
-        QStringLiteral("\n\nНет в шаблоне, записаны с номером из файла (2):\n  Бета\n  Гамма"
+        QStringLiteral("\n\nНет в шаблоне, записаны без Team ID (2):\n  Бета\n  Гамма"
+                       "\nПеред загрузкой таблицы на сайт рейтинга впишите этим командам их "
+                       "Team ID."
                        "\n\nКоманды шаблона, не игравшие ни одного тура (не записаны) (1):\n"
                        "  5009 Омега (Псков)"
                        "\n\nПропустили туры (записаны нули) (2):\n  Бета: тур 2\n  Гамма: тур 1");
@@ -307,12 +309,12 @@ void TestRatingWindow::makeTable() {
     if (byTours)
         QCOMPARE(lines,
                  (QStringList{"Team ID,Название,Город,Тур,1,2,3", "5001,«Альфа»,Москва,1,1,0,1",
-                              "5001,«Альфа»,Москва,2,1,1,", "2,Бета,,1,0,1,1", "2,Бета,,2,0,0,",
-                              "321,Гамма,,1,0,0,0", "321,Гамма,,2,0,1,"}));
+                              "5001,«Альфа»,Москва,2,1,1,", ",Бета,,1,0,1,1", ",Бета,,2,0,0,",
+                              ",Гамма,,1,0,0,0", ",Гамма,,2,0,1,"}));
     else
         QCOMPARE(lines.mid(0, 4),
                  (QStringList{"Team ID,Название,Город,1,2,3,4,5", "5001,«Альфа»,Москва,1,0,1,1,1",
-                              "2,Бета,,0,1,1,0,0", "321,Гамма,,0,0,0,0,1"}));
+                              ",Бета,,0,1,1,0,0", ",Гамма,,0,0,0,0,1"}));
 }
 
 void TestRatingWindow::choiceForUnmatchedTeam() {
@@ -340,7 +342,7 @@ void TestRatingWindow::choiceForUnmatchedTeam() {
     FrmRating->SpBMakeRating->click();
     QCOMPARE(csvLines(TextFile::ReadAll(Path("t.csv"))),
              (QStringList{"Team ID,Название,Город,1,2,3,4,5", "5001,Альфа,Москва,1,0,1,1,1",
-                          "5002,Бетта,Казань,0,1,1,0,0", "321,Гамма,,0,0,0,0,1"}));
+                          "5002,Бетта,Казань,0,1,1,0,0", ",Гамма,,0,0,0,0,1"}));
 
     // Choosing Альфа's row for Гамма too is refused when writing, and nothing is written.
     combo = qobject_cast<QComboBox*>(FrmRating->SGdMatch->cellWidget(2, 2));
