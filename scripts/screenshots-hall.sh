@@ -1,19 +1,22 @@
 #!/usr/bin/env bash
 # Pictures of the hall screen as the audience sees it, full screen at 1920 x 1080 and
-# 1024 x 768 and at scale factor 2, with 12, 60 and 255 teams; then the check that the menu
-# opens it full screen on a second screen (Xvfb with two screens joined by Xinerama), with a
-# picture of both screens. With TABLIVO_HALL_WINDOWS=1 the Windows build does the same under
-# Wine (after scripts/test-win.sh has built it).
-#   scripts/screenshots-hall.sh [output folder]   (default: build/hall-screenshots)
+# 1024 x 768 and at scale factor 2, with 12, 60 and 255 teams; at 1024 x 768 with 40 teams at
+# every row height Ctrl+plus gives, typed into the results table, which must keep the keyboard;
+# then the check that the menu opens it full screen on a second screen (Xvfb with two screens
+# joined by Xinerama), with a picture of both screens. With TABLIVO_HALL_WINDOWS=1 the Windows
+# build does the same under Wine (after scripts/test-win.sh has built it).
+#   scripts/screenshots-hall.sh [output folder]   (default: <build folder>/hall-screenshots)
+# TABLIVO_BUILD names the build folder (default: build).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-out=$(realpath -m "${1:-build/hall-screenshots}")
+build=${TABLIVO_BUILD:-build}
+out=$(realpath -m "${1:-$build/hall-screenshots}")
 mkdir -p "$out"
 
-if [ ! -f build/CMakeCache.txt ]; then
-    cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABLIVO_WERROR=ON > /dev/null
+if [ ! -f "$build/CMakeCache.txt" ]; then
+    cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTABLIVO_WERROR=ON > /dev/null
 fi
-cmake --build build -j "$(nproc)" --target drive_hall > /dev/null
+cmake --build "$build" -j "$(nproc)" --target drive_hall > /dev/null
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tablivo-hall.XXXXXX")
 xvfb_pid=
@@ -44,7 +47,7 @@ start_display() { # Xvfb screen arguments...
 linux_driver() { # args...
     local dir
     dir=$(mktemp -d "$work/run.XXXXXX")
-    cp build/tests/drive/drive_hall "$dir/"
+    cp "$build/tests/drive/drive_hall" "$dir/"
     (cd "$dir" && QT_QPA_PLATFORM=xcb timeout 300 ./drive_hall "$@")
 }
 
@@ -77,6 +80,11 @@ for shot in "1920x1080 1" "1024x768 1" "1920x1080 2"; do
     fi
     stop_display
 done
+
+echo "== 1024x768, 40 teams, row heights from the results table's keys"
+start_display -screen 0 1024x768x24
+linux_driver --rows "$out" | grep -v '\.png$'
+stop_display
 
 # Two screens. Joined by Xinerama, Xvfb lays both heads at 0,0 and its RandR names one monitor,
 # so Qt sees one screen and the hall opens as a window there; as two X screens, Qt sees both

@@ -4,6 +4,10 @@
 //                                       (255: the first two), full screen on this display
 //     drive_hall --second-screen        opens the hall as the menu does; succeeds when it
 //                                       is full screen on a screen the main window is not on
+//     drive_hall --rows <folder>        40 teams, every page at the default row height and at
+//                                       the largest, set by keys typed into the results table;
+//                                       succeeds when the keys worked and the main window kept
+//                                       the keyboard throughout
 // It writes Tablivo.ini and Temp.tmp beside itself: run it from a folder of its own.
 // Test-only: the programs themselves take no arguments.
 #include "AllWindows.h"
@@ -11,11 +15,16 @@
 #include "HallWindow.h"
 #include "ModalHelper.h"
 #include "ViewerFixture.h"
+#include "Widgets.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QFontMetricsF>
+#include <QHeaderView>
+#include <QLabel>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 #include <cstdio>
 
@@ -97,6 +106,89 @@ int Pictures(const QString& folder) {
     return saved ? 0 : 1;
 }
 
+// Digits as drawn in `font`: the height of their ink, in pixels.
+int DigitHeight(const QFont& font) {
+    return qRound(QFontMetricsF(font).tightBoundingRect(QStringLiteral("0123456789")).height());
+}
+
+// A key typed into the results table, as the operator types it.
+void TableKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    QTest::keyClick(FrmMain->SGd, key, modifiers);
+    QTest::qWait(300);
+}
+
+bool MainKeepsKeyboard(const char* after) {
+    const bool kept = QApplication::activeWindow() == FrmMain;
+    std::printf("  after %s: %s\n", after,
+                kept ? "the main window keeps the keyboard" : "THE HALL TOOK THE KEYBOARD");
+    return kept;
+}
+
+// The sizes a reader at the back meets, and where the pages fall.
+void Describe(TFrmHall* hall) {
+    QStringList pages;
+    QTableView* view = hall->SGdHall;
+    for (int p = 0; p < hall->PageCount(); ++p) {
+        pages << QStringLiteral("%1-%2")
+                     .arg(view->rowAt(0) + 1)
+                     .arg(view->rowAt(view->viewport()->height() - 1) + 1);
+        hall->TPageTimer();
+    }
+    std::printf("  rows of 1/%d of the screen: %d px, text %d px (digits %d px high), strip %d px "
+                "(digits %d px high), %d pages of up to %d rows: %s\n",
+                hall->RowsPerScreen(), hall->RowHeight(), view->font().pixelSize(),
+                DigitHeight(view->font()), hall->SGdTakes->font().pixelSize(),
+                DigitHeight(hall->SGdTakes->font()), hall->PageCount(), hall->RowsPerPage(),
+                qPrintable(pages.join(QStringLiteral(", "))));
+}
+
+int Rows(const QString& folder) {
+    const int teams = 40;
+    Settings(teams);
+    AllWindows windows;
+    ModalHelper modal;
+    Tour(teams);
+    FrmMain->activateWindow();
+    bool ok = QTest::qWaitForWindowActive(FrmMain);
+    FrmMain->SGd->setFocus();
+    TableKey(Qt::Key_F8);
+    TFrmHall* hall = FrmHall;
+    ok = hall && hall->isVisible() && MainKeepsKeyboard("F8") && ok;
+    if (!hall)
+        return 1;
+    TableKey(Qt::Key_F11);
+    ok = hall->isFullScreen() && MainKeepsKeyboard("F11") && ok;
+    bool saved = true;
+    for (const int step : {0, 1}) {
+        if (step == 1) {
+            for (int i = 0; i < 6; ++i) {
+                TableKey(Qt::Key_Plus, Qt::ControlModifier);
+                if (i < 5)
+                    Describe(hall);
+            }
+            ok = hall->RowsPerScreen() == 12 && MainKeepsKeyboard("Ctrl+plus") && ok;
+        }
+        Describe(hall);
+        for (int p = 1; p <= hall->PageCount(); ++p) {
+            saved = Save(hall, folder,
+                         QStringLiteral("rows%1-p%2").arg(hall->RowsPerScreen()).arg(p)) &&
+                    saved;
+            hall->TPageTimer();
+        }
+    }
+    TableKey(Qt::Key_Space);
+    ok = !hall->Paging() && hall->LblPause->isVisible() && MainKeepsKeyboard("Space") && ok;
+    saved = Save(hall, folder, QStringLiteral("rows12-paused")) && saved;
+    TableKey(Qt::Key_Escape);
+    ok = !hall->isFullScreen() && MainKeepsKeyboard("Esc") && ok;
+    // Back to the thirtieth for the next run from this folder.
+    for (int i = 0; i < 6; ++i)
+        TableKey(Qt::Key_Minus, Qt::ControlModifier);
+    ok = hall->RowsPerScreen() == 30 && ok;
+    std::printf("%s\n", ok ? "keys from the table: ok" : "keys from the table: FAILED");
+    return ok && saved ? 0 : 1;
+}
+
 int SecondScreen() {
     const QList<QScreen*> screens = QGuiApplication::screens();
     Settings(60);
@@ -104,6 +196,7 @@ int SecondScreen() {
     ModalHelper modal;
     Tour(60);
     FrmMain->move(screens.first()->geometry().topLeft());
+    FrmMain->activateWindow();
     QTest::qWait(200);
     FrmMain->NHall->trigger();
     QTest::qWait(1000);
@@ -115,9 +208,14 @@ int SecondScreen() {
     std::printf("main window on %s; hall on %s at %d,%d %dx%d, full screen %s\n",
                 qPrintable(FrmMain->screen()->name()), qPrintable(hall->screen()->name()), g.x(),
                 g.y(), g.width(), g.height(), hall->isFullScreen() ? "yes" : "no");
+    // On one screen it stands beside the main window where there is room.
+    if (!hall->isFullScreen())
+        std::printf("   over the main window: %s\n",
+                    hall->frameGeometry().intersects(FrmMain->frameGeometry()) ? "yes" : "no");
+    const bool kept = MainKeepsKeyboard("opening");
     std::fflush(stdout);
     const bool ok = screens.size() > 1 && hall->screen() != FrmMain->screen() &&
-                    hall->isFullScreen() && g == hall->screen()->geometry();
+                    hall->isFullScreen() && g == hall->screen()->geometry() && kept;
     // Left open for a picture of the whole display: the caller ends the program.
     if (qEnvironmentVariableIsSet("DRIVE_HALL_WAIT"))
         QTest::qWait(qEnvironmentVariableIntValue("DRIVE_HALL_WAIT"));
@@ -132,8 +230,12 @@ int main(int argc, char* argv[]) {
     const QStringList args = QCoreApplication::arguments();
     if (args.size() == 2 && args[1] == u"--second-screen")
         return SecondScreen();
+    if (args.size() == 3 && args[1] == u"--rows")
+        return Rows(args[2]);
     if (args.size() == 2)
         return Pictures(args[1]);
-    std::fprintf(stderr, "usage: drive_hall <pictures folder> | --second-screen\n");
+    std::fprintf(
+        stderr,
+        "usage: drive_hall <pictures folder> | --second-screen | --rows <pictures folder>\n");
     return 2;
 }
