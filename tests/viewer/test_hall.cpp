@@ -907,11 +907,13 @@ void TestHall::besideMain_data() {
     QTest::newRow("a second screen's place: the larger part")
         << QRect(1920, 0, 1280, 1024) << QRect(1920, 0, 800, 600) << QRect(1920, 600, 1280, 424);
     QTest::newRow("1024 x 768 filled: the corner")
-        << QRect(0, 0, 1024, 768) << designed << QRect(704, 528, 320, 240);
-    QTest::newRow("1280 x 800, no room: the corner")
-        << QRect(0, 0, 1280, 800) << designed << QRect(960, 560, 320, 240);
+        << QRect(0, 0, 1024, 768) << designed << QRect(784, 588, 240, 180);
+    QTest::newRow("1280 x 800: the narrow right")
+        << QRect(0, 0, 1280, 800) << designed << QRect(1028, 0, 252, 800);
+    QTest::newRow("1152 x 864, no room: the corner")
+        << QRect(0, 0, 1152, 864) << designed << QRect(912, 684, 240, 180);
     QTest::newRow("a screen smaller than the least window")
-        << QRect(0, 0, 300, 200) << QRect(0, 0, 100, 100) << QRect(0, 0, 300, 200);
+        << QRect(0, 0, 200, 150) << QRect(0, 0, 100, 100) << QRect(0, 0, 200, 150);
 }
 
 // On the main window's one screen the hall opens beside it, where the table stays in sight.

@@ -79,7 +79,7 @@ public:
     // `available` beside `mainFrame`, else, where none is large enough, the screen's bottom right
     // corner at the least size worth showing. Frames, title bars included.
     static QRect BesideMain(const QRect& available, const QRect& mainFrame);
-    static constexpr QSize LeastWindow{320, 240};
+    static constexpr QSize LeastWindow{240, 180};
 
 signals:
     // The operator closed the window itself.
