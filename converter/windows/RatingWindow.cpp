@@ -8,6 +8,7 @@
 #include <QAbstractListModel>
 #include <QApplication>
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -22,11 +23,14 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSet>
 #include <QStyleFactory>
 #include <QTableWidget>
 #include <QTextDocument>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <functional>
 
 TFrmRating* FrmRating = nullptr;
 
@@ -60,6 +64,13 @@ QFileDialog* fileDialog(QWidget* parent, const char* name, QFileDialog::AcceptMo
     d->setAcceptMode(mode);
     d->setFileMode(fileMode);
     d->setNameFilters(filters);
+    // The name box's list of completions is a window of its own: left open when the dialog
+    // closes under it, it would float over the window until clicked.
+    QObject::connect(d, &QDialog::finished, d, [d] {
+        for (QCompleter* completer : d->findChildren<QCompleter*>())
+            if (completer->popup()->isVisible())
+                completer->popup()->hide();
+    });
     return d;
 }
 
@@ -127,16 +138,19 @@ QString incompleteLine(const RatingTour& tour) {
 const QString kNone = QStringLiteral("— нет в шаблоне —");
 const QString kSeveral = QStringLiteral("— несколько строк подходят, выберите —");
 const QString kLost = QStringLiteral("— выбор потерян, выберите снова —");
+const QString kTakenRow = QStringLiteral("%1 — уже у «%2»");
 
 // The rows one drop-down offers: what stands for "none", the rows likely for its team, a
-// separator, then every row of the template. The template's rows are shared by all drop-downs
-// and their texts made only when shown, so a long template costs each drop-down nothing.
+// separator, then every row of the template, each row another team has marked with its name.
+// The template's rows are shared by all drop-downs and their texts made only when shown, so a
+// long template costs each drop-down nothing.
 class MatchChoices : public QAbstractListModel {
 public:
+    // `otherTeam` names the team other than this one that a row is given to, or is empty.
     MatchChoices(std::shared_ptr<const RatingTemplate> tmpl, std::vector<int> likely, QString first,
-                 QObject* parent)
+                 std::function<QString(int)> otherTeam, QObject* parent)
         : QAbstractListModel(parent), template_(std::move(tmpl)), likely_(std::move(likely)),
-          first_(std::move(first)) {}
+          first_(std::move(first)), otherTeam_(std::move(otherTeam)) {}
 
     int rowCount(const QModelIndex& parent = QModelIndex()) const override {
         return parent.isValid() ? 0 : int(1 + Head() + template_->Rows.size());
@@ -157,7 +171,11 @@ public:
         const int row = RowAt(i);
         if (role == Qt::UserRole)
             return row;
-        return row < 0 ? first_ : rowText(template_->Rows[std::size_t(row)]);
+        if (row < 0)
+            return first_;
+        const QString text = rowText(template_->Rows[std::size_t(row)]);
+        const QString other = otherTeam_(row);
+        return other.isEmpty() ? text : kTakenRow.arg(text, other);
     }
 
     // The template row the entry stands for, -1 for "none".
@@ -195,6 +213,7 @@ private:
     std::shared_ptr<const RatingTemplate> template_;
     std::vector<int> likely_;
     QString first_;
+    std::function<QString(int)> otherTeam_;
 };
 
 // The application's style, with a drop-down's list opening below it as a plain list: opened over
@@ -210,13 +229,16 @@ public:
 };
 
 // A drop-down over a long list: its width is not measured over every entry, and its list view
-// takes every entry as high as the first rather than measuring each.
+// takes every entry as high as the first rather than measuring each. In the list of teams it
+// takes the wheel only when it has the focus: a wheel turned to scroll the list over it would
+// otherwise give its team another row.
 class MatchCombo : public QComboBox {
 public:
     MatchCombo(QWidget* parent, QStyle* style) : QComboBox(parent) {
         setStyle(style);
         setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
         setMinimumContentsLength(24);
+        setFocusPolicy(Qt::StrongFocus); // the wheel does not give it the focus
     }
 
     void showPopup() override {
@@ -230,6 +252,13 @@ protected:
         QComboBox::keyPressEvent(e);
     }
 
+    void wheelEvent(QWheelEvent* e) override {
+        if (hasFocus())
+            QComboBox::wheelEvent(e);
+        else
+            e->ignore(); // on to the list, which scrolls
+    }
+
 private:
     void Prepare() {
         if (prepared_)
@@ -237,6 +266,8 @@ private:
         prepared_ = true;
         if (auto* list = qobject_cast<QListView*>(view()))
             list->setUniformItemSizes(true);
+        // A row's ID and name before whose it is, where the list is too narrow for both.
+        view()->setTextElideMode(Qt::ElideRight);
     }
 
     bool prepared_ = false;
@@ -251,7 +282,10 @@ TFrmRating::TFrmRating(QWidget* parent) : QWidget(parent, Qt::Window) {
     SetPaletteColor(this, QPalette::Window, QColor(166, 202, 240));
     setAutoFillBackground(true);
     CreateControls();
-    resize(760, 700);
+    // Room for a team's name and its template row side by side, on any screen.
+    const QSize designed(940, 720);
+    const QScreen* where = screen();
+    resize(where ? designed.boundedTo(where->availableGeometry().size() * 0.9) : designed);
     Refresh();
 }
 
@@ -294,6 +328,7 @@ void TFrmRating::CreateControls() {
     files->addWidget(SpBNoTemplate, 1, 2);
     auto* outLabel = new QLabel(QStringLiteral("Выходной &файл (.xlsx или .csv):"), this);
     EdtRatingOut = fileBox(this, "EdtRatingOut");
+    EdtRatingOut->setReadOnly(false); // typed or chosen; checked when the table is written
     outLabel->setBuddy(EdtRatingOut);
     SpBRatingOut = button(this, "SpBRatingOut", QStringLiteral("Задать…"));
     files->addWidget(outLabel, 2, 0, 1, 3);
@@ -324,10 +359,10 @@ void TFrmRating::CreateControls() {
                                          QStringLiteral("Город")});
     SGdMatch->setEditTriggers(QAbstractItemView::NoEditTriggers);
     SGdMatch->verticalHeader()->setVisible(false);
-    // The template's name gets the room; the other columns take what they show.
-    for (int c = 0; c < SGdMatch->columnCount(); ++c)
-        SGdMatch->horizontalHeader()->setSectionResizeMode(
-            c, c == 3 ? QHeaderView::Stretch : QHeaderView::ResizeToContents);
+    // Sized by FitColumns to the view, and by the user's hand.
+    SGdMatch->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    SGdMatch->horizontalHeader()->setStretchLastSection(false);
+    SGdMatch->viewport()->installEventFilter(this);
     top->addWidget(matchLabel);
     top->addWidget(SGdMatch, 5);
 
@@ -429,6 +464,10 @@ void TFrmRating::ShowMatch() {
     SGdMatch->setRowCount(0);
     SGdMatch->setRowCount(int(plan_.Teams.size()));
     const std::vector<RatingRow>& rows = plan_.Template.Rows;
+    rowUsers_.clear();
+    for (int t = 0; t < int(plan_.Teams.size()); ++t)
+        if (const int match = plan_.Teams[std::size_t(t)].Match; match >= 0)
+            rowUsers_[match].append(t);
     auto item = [](const QString& text) {
         auto* i = new QTableWidgetItem(text);
         i->setToolTip(plainTip(text));
@@ -456,6 +495,12 @@ void TFrmRating::ShowMatch() {
                 lost             ? kLost
                 : team.Ambiguous ? kSeveral
                                  : kNone,
+                [this, r](int row) {
+                    for (const int t : rowUsers_.value(row))
+                        if (t != r)
+                            return plan_.Teams[std::size_t(t)].Name;
+                    return QString();
+                },
                 combo);
             combo->setModel(model);
             combo->setCurrentIndex(model->IndexOf(team.Match));
@@ -469,9 +514,19 @@ void TFrmRating::ShowMatch() {
                 } else {
                     choices_.insert(key, {});
                 }
+                if (t.Match >= 0) {
+                    QList<int>& users = rowUsers_[t.Match];
+                    users.removeOne(r);
+                    if (users.isEmpty())
+                        rowUsers_.remove(t.Match);
+                }
+                if (row >= 0)
+                    rowUsers_[row].append(r);
                 t.Match = row;
                 lost_[std::size_t(r)] = false;
                 model->SetFirst(t.Ambiguous ? kSeveral : kNone);
+                // The other drop-downs mark the row given now and no longer the one left.
+                SGdMatch->viewport()->update();
             });
             SGdMatch->setSpan(r, 2, 1, 3);
             SGdMatch->setCellWidget(r, 2, combo);
@@ -483,6 +538,61 @@ void TFrmRating::ShowMatch() {
         SGdMatch->setItem(r, 3, item(shown.Name));
         SGdMatch->setItem(r, 4, item(shown.City));
     }
+    FitColumns();
+}
+
+void TFrmRating::FitColumns() {
+    // Each column as wide as its header and cells, while the view has the room; past that the
+    // widest give way first, down to their header's width, so that no long name hides the rest.
+    QHeaderView* header = SGdMatch->horizontalHeader();
+    const auto columns = std::size_t(SGdMatch->columnCount());
+    std::vector<int> least(columns), wanted(columns);
+    const int room = SGdMatch->viewport()->width();
+    // QTableView hides the measure of a column's cells that every view has.
+    const QAbstractItemView* view = SGdMatch;
+    int sumLeast = 0;
+    int sumWanted = 0;
+    int widest = 0;
+    for (std::size_t c = 0; c < columns; ++c) {
+        least[c] = header->sectionSizeHint(int(c));
+        wanted[c] = std::max(least[c], view->sizeHintForColumn(int(c)));
+        sumLeast += least[c];
+        sumWanted += wanted[c];
+        widest = std::max(widest, wanted[c]);
+    }
+    const auto width = [&](std::size_t c, int cap) {
+        return std::max(least[c], std::min(wanted[c], cap));
+    };
+    int cap = widest;
+    if (sumWanted > room && sumLeast < room) {
+        // The largest cap at which the columns fit.
+        int low = 0;
+        int high = widest;
+        while (low < high) {
+            const int mid = (low + high + 1) / 2;
+            int sum = 0;
+            for (std::size_t c = 0; c < columns; ++c)
+                sum += width(c, mid);
+            if (sum <= room)
+                low = mid;
+            else
+                high = mid - 1;
+        }
+        cap = low;
+    }
+    int used = 0;
+    for (std::size_t c = 0; c < columns; ++c)
+        used += width(c, cap);
+    constexpr std::size_t nameColumn = 3; // what is left goes to the template's name
+    for (std::size_t c = 0; c < columns; ++c)
+        header->resizeSection(int(c),
+                              width(c, cap) + (c == nameColumn ? std::max(0, room - used) : 0));
+}
+
+bool TFrmRating::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == SGdMatch->viewport() && event->type() == QEvent::Resize)
+        FitColumns();
+    return QWidget::eventFilter(watched, event);
 }
 
 void TFrmRating::SpBAddTourClick() {
@@ -590,6 +700,12 @@ void TFrmRating::SpBNoTemplateClick() {
 
 void TFrmRating::SpBRatingOutClick() {
     Application::Run([this] {
+        // The dialog opens where a typed name points.
+        const QFileInfo typed(QDir::fromNativeSeparators(EdtRatingOut->text().trimmed()));
+        if (typed.isAbsolute() && typed.absoluteDir().exists()) {
+            SaveRatingDg->setDirectory(typed.absolutePath());
+            SaveRatingDg->selectFile(typed.fileName());
+        }
         if (SaveRatingDg->exec() != QDialog::Accepted || SaveRatingDg->selectedFiles().isEmpty())
             return;
         QString path = SaveRatingDg->selectedFiles().first();
@@ -597,14 +713,44 @@ void TFrmRating::SpBRatingOutClick() {
             path += SaveRatingDg->selectedNameFilter().contains(QStringLiteral("*.csv"))
                         ? QStringLiteral(".csv")
                         : QStringLiteral(".xlsx");
-        if (QFileInfo::exists(path) &&
-            !Application::Ask(QStringLiteral("Файл %1 уже есть. Заменить его?")
-                                  .arg(QDir::toNativeSeparators(path)),
-                              kCaption))
+        if (!ReplaceAgreed(path))
             return;
         outPath_ = path;
         EdtRatingOut->setText(QDir::toNativeSeparators(path));
     });
+}
+
+bool TFrmRating::ReplaceAgreed(const QString& path) const {
+    return !QFileInfo::exists(path) ||
+           Application::Ask(QStringLiteral("Файл %1 уже есть. Заменить его?")
+                                .arg(QDir::toNativeSeparators(path)),
+                            kCaption);
+}
+
+bool TFrmRating::TakeTypedOutPath() {
+    const QString typed = QDir::fromNativeSeparators(EdtRatingOut->text().trimmed());
+    if (typed.isEmpty()) {
+        Application::ShowMessage(QStringLiteral("Не задан выходной файл"), kError);
+        return false;
+    }
+    if (typed == outPath_)
+        return true;
+    // A name typed is taken as one chosen in the dialog: with its folder, of a format known,
+    // and not put over a file without asking.
+    if (QDir::isRelativePath(typed)) {
+        Application::ShowMessage(QStringLiteral("Задайте выходной файл полным путём, с папкой, "
+                                                "или выберите его кнопкой «Задать…»"),
+                                 kError);
+        return false;
+    }
+    QString path = QDir::cleanPath(typed);
+    if (!IsXlsxName(path) && !IsCsvName(path))
+        path += QStringLiteral(".xlsx");
+    if (path != outPath_ && !ReplaceAgreed(path))
+        return false;
+    outPath_ = path;
+    EdtRatingOut->setText(QDir::toNativeSeparators(path));
+    return true;
 }
 
 void TFrmRating::SpBMakeRatingClick() {
@@ -613,10 +759,8 @@ void TFrmRating::SpBMakeRatingClick() {
             Application::ShowMessage(QStringLiteral("Добавьте файлы туров"), kError);
             return;
         }
-        if (outPath_.isEmpty()) {
-            Application::ShowMessage(QStringLiteral("Не задан выходной файл"), kError);
+        if (!TakeTypedOutPath())
             return;
-        }
         // The files are read again: they may have changed since they were added.
         std::vector<RatingTour> tours;
         RatingTemplate tmpl;

@@ -69,6 +69,14 @@ private:
     // The chosen rows put into the plan; true per team whose chosen row the template lost.
     std::vector<bool> ApplyChoices(RatingPlan& plan) const;
     void MoveCurrent(int by);
+    // The columns fitted to the view's width (FitColumns), again whenever the view's size changes.
+    void FitColumns();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // True when `path` may be written: no such file, or the user agrees to replace it.
+    bool ReplaceAgreed(const QString& path) const;
+    // The output file as the box holds it, typed or chosen, put into outPath_; false, with the
+    // user told why, when there is none to write.
+    bool TakeTypedOutPath();
 
     // A row chosen by hand, kept as the row's ID and name so that it survives a template that
     // gained or lost other rows; both empty for "not in the template".
@@ -86,6 +94,7 @@ private:
     RatingPlan plan_;
     std::vector<std::vector<int>> likely_; // per team of the plan: rows to offer first
     std::vector<bool> lost_;               // per team of the plan: its chosen row is gone
+    QHash<int, QList<int>> rowUsers_;      // template row -> the teams of the plan given it
     std::unique_ptr<QStyle> listStyle_;    // the drop-downs' style
 };
 

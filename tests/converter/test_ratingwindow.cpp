@@ -11,14 +11,19 @@
 #include "TextFile.h"
 
 #include <QComboBox>
+#include <QCompleter>
 #include <QDir>
+#include <QHeaderView>
 #include <QListWidget>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QSpontaneKeyEvent>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 
 namespace {
 
@@ -94,6 +99,13 @@ private slots:
     void choiceKeptByIdAndName();
     void tooltipsPlain_data();
     void tooltipsPlain();
+    void wheelOverChoice_data();
+    void wheelOverChoice();
+    void looseMatchShown();
+    void columnsFit();
+    void typedOutput_data();
+    void typedOutput();
+    void completionsClosedWithDialog();
 
 private:
     QString Path(const QString& name) const { return dir_->filePath(name); }
@@ -106,6 +118,8 @@ private:
     void ThenChooseTours(const QString& typed);
     // `replace`: the file exists, and the question that follows is answered Yes.
     void ChooseOut(const QString& path, const QString& filter = {}, bool replace = false);
+    // The window open with one tour of the given teams, one question each, and a CSV template.
+    void OpenWith(const QStringList& teams, const QByteArray& templateRows);
 
     std::unique_ptr<QTemporaryDir> dir_;
     std::unique_ptr<ModalHelper> modal_;
@@ -174,6 +188,21 @@ void TestRatingWindow::ChooseOut(const QString& path, const QString& filter, boo
     if (replace)
         modal_->ThenPress(QMessageBox::Yes);
     FrmRating->SpBRatingOut->click();
+}
+
+void TestRatingWindow::OpenWith(const QStringList& teams, const QByteArray& templateRows) {
+    std::vector<std::pair<QString, QByteArray>> marks;
+    for (const QString& team : teams)
+        marks.push_back({team, "1"});
+    Write(QStringLiteral("t.tour"), TourBytes(1, marks));
+    FrmMain->NRating->trigger();
+    QVERIFY(QTest::qWaitForWindowActive(FrmRating));
+    ThenChooseTours(QStringLiteral("t.tour"));
+    FrmRating->SpBAddTour->click();
+    modal_->ThenChooseFile(
+        Write(QStringLiteral("template.csv"), "Team ID,Название,Город\r\n" + templateRows));
+    FrmRating->SpBTemplate->click();
+    QCOMPARE(FrmRating->SGdMatch->rowCount(), int(teams.size()));
 }
 
 void TestRatingWindow::openedFromMenu() {
@@ -344,9 +373,14 @@ void TestRatingWindow::choiceForUnmatchedTeam() {
              (QStringList{"Team ID,Название,Город,1,2,3,4,5", "5001,Альфа,Москва,1,0,1,1,1",
                           "5002,Бетта,Казань,0,1,1,0,0", ",Гамма,,0,0,0,0,1"}));
 
-    // Choosing Альфа's row for Гамма too is refused when writing, and nothing is written.
+    // Choosing Альфа's row for Гамма too is refused when writing, and nothing is written. Its
+    // drop-down says whose the rows are.
     combo = qobject_cast<QComboBox*>(FrmRating->SGdMatch->cellWidget(2, 2));
     QVERIFY(combo);
+    QCOMPARE(combo->itemText(combo->findData(0)),
+             QStringLiteral("5001 · Альфа · Москва — уже у «Альфа»"));
+    QCOMPARE(combo->itemText(combo->findData(1)),
+             QStringLiteral("5002 · Бетта · Казань — уже у «Бета»"));
     emit combo->activated(combo->findData(0));
     TextFile::Replace(Path("t.csv"), "earlier");
     FrmRating->SpBMakeRating->click();
@@ -557,6 +591,173 @@ void TestRatingWindow::tooltipsPlain() {
         for (int c = 0; c < FrmRating->SGdMatch->columnCount(); ++c)
             if (const QTableWidgetItem* item = FrmRating->SGdMatch->item(r, c))
                 QCOMPARE(shownTip(item->toolTip()), item->text());
+}
+
+void TestRatingWindow::wheelOverChoice_data() {
+    QTest::addColumn<bool>("focused");
+    QTest::addColumn<int>("match");     // the first team's row after the wheel
+    QTest::addColumn<bool>("scrolled"); // the list of teams scrolled
+    QTest::newRow("drop-down without the focus: the list scrolls") << false << -1 << true;
+    QTest::newRow("drop-down with the focus: its choice changes") << true << 0 << false;
+}
+
+void TestRatingWindow::wheelOverChoice() {
+    QFETCH(bool, focused);
+    QFETCH(int, match);
+    QFETCH(bool, scrolled);
+    QStringList teams;
+    for (int i = 1; i <= 40; ++i)
+        teams << QStringLiteral("Команда %1").arg(i);
+    OpenWith(teams, "5001,Омега,Псков\r\n");
+    QTableWidget* grid = FrmRating->SGdMatch;
+    auto* combo = qobject_cast<QComboBox*>(grid->cellWidget(0, 2));
+    QVERIFY(combo);
+    QCOMPARE(combo->currentIndex(), 0);
+    FrmRating->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(FrmRating));
+    if (focused)
+        combo->setFocus();
+    else
+        grid->setFocus();
+    QTRY_COMPARE(combo->hasFocus(), focused);
+    // As the system delivers a turn of the wheel with the pointer over the drop-down.
+    const QPointF at = QRectF(combo->rect()).center();
+    QWheelEvent wheel(at, combo->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    QCoreApplication::instance()->notify(combo, &wheel); // sendEvent() would make it synthetic
+    QCOMPARE(combo->hasFocus(), focused);
+    QCOMPARE(FrmRating->Plan().Teams.front().Match, match);
+    QCOMPARE(combo->currentIndex(), match + 1);
+    QCOMPARE(grid->verticalScrollBar()->value() > 0, scrolled);
+}
+
+void TestRatingWindow::looseMatchShown() {
+    // Names that differ from the template's only in a city after them or in punctuation are
+    // matched; a row two teams fit as well goes to neither, and both drop-downs offer it first.
+    OpenWith({QStringLiteral("Три богатыря"), QStringLiteral("Не читал, но осуждаю"),
+              QStringLiteral("Сова!"), QStringLiteral("Сова?")},
+             "5003,Три богатыря / Казань,Казань\r\n5004,Не читал но осуждаю,Тверь\r\n"
+             "5005,Сова,Омск\r\n");
+    QCOMPARE(matchRows(FrmRating->SGdMatch),
+             (QStringList{"Три богатыря|1|5003|Три богатыря / Казань|Казань",
+                          "Не читал, но осуждаю|1|5004|Не читал но осуждаю|Тверь",
+                          "Сова!|1|[— нет в шаблоне —]", "Сова?|1|[— нет в шаблоне —]"}));
+    for (int r : {2, 3}) {
+        auto* combo = qobject_cast<QComboBox*>(FrmRating->SGdMatch->cellWidget(r, 2));
+        QVERIFY(combo);
+        QCOMPARE(combo->itemText(1), QStringLiteral("5005 · Сова · Омск"));
+    }
+}
+
+void TestRatingWindow::columnsFit() {
+    // At the window's size, long names leave every column in sight with its header whole, and
+    // the short columns show their cells whole.
+    OpenWith({QStringLiteral("Очень длинное название команды знатоков из клуба интеллектуальных "
+                             "игр при городской библиотеке"),
+              QStringLiteral("Сборная Санкт-Петербургского университета")},
+             "5005,Сборная Санкт-Петербургского университета,Санкт-Петербург\r\n");
+    QTableWidget* grid = FrmRating->SGdMatch;
+    QTRY_VERIFY(grid->viewport()->width() > 0);
+    QHeaderView* header = grid->horizontalHeader();
+    QStringList headers;
+    int total = 0;
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        headers << grid->horizontalHeaderItem(c)->text();
+        QVERIFY2(header->sectionSize(c) >= header->sectionSizeHint(c), qPrintable(headers.last()));
+        total += header->sectionSize(c);
+    }
+    QCOMPARE(headers, (QStringList{"Команда в файлах", "Туры", "Team ID", "Название", "Город"}));
+    QVERIFY2(total <= grid->viewport()->width(),
+             qPrintable(QStringLiteral("%1 > %2").arg(total).arg(grid->viewport()->width())));
+    const QAbstractItemView* view = grid;
+    for (int c : {1, 2, 4})
+        QVERIFY2(header->sectionSize(c) >= view->sizeHintForColumn(c), qPrintable(headers[c]));
+}
+
+void TestRatingWindow::typedOutput_data() {
+    QTest::addColumn<QString>("typed"); // "<dir>/" stands for the test's folder
+    QTest::addColumn<bool>("exists");   // a file of the name written is there already
+    QTest::addColumn<int>("answer");    // to the question about it
+    QTest::addColumn<QString>("written");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("full path") << "<dir>/t.csv" << false << 0 << "t.csv" << QString();
+    QTest::newRow("no extension") << "<dir>/table" << false << 0 << "table.xlsx" << QString();
+    QTest::newRow("other extension")
+        << "<dir>/table.txt" << false << 0 << "table.txt.xlsx" << QString();
+    QTest::newRow("existing file replaced")
+        << "<dir>/t.csv" << true << int(QMessageBox::Yes) << "t.csv"
+        << "Файл <out> уже есть. Заменить его?";
+    QTest::newRow("existing file kept") << "<dir>/t.csv" << true << int(QMessageBox::No)
+                                        << QString() << "Файл <out> уже есть. Заменить его?";
+    QTest::newRow("no folder") << "table.csv" << false << 0 << QString()
+                               << "Задайте выходной файл полным путём, с папкой, или выберите его "
+                                  "кнопкой «Задать…»";
+}
+
+void TestRatingWindow::typedOutput() {
+    QFETCH(QString, typed);
+    QFETCH(bool, exists);
+    QFETCH(int, answer);
+    QFETCH(QString, written);
+    QFETCH(QString, message);
+    OpenWithTours();
+    typed.replace(QStringLiteral("<dir>/"), dir_->path() + u'/');
+    const QString out = written.isEmpty() ? Path("t.csv") : Path(written);
+    if (exists)
+        Write(QFileInfo(out).fileName(), "earlier");
+    if (answer)
+        modal_->ThenPress(QMessageBox::StandardButton(answer));
+    QVERIFY(!FrmRating->EdtRatingOut->isReadOnly());
+    FrmRating->EdtRatingOut->setFocus();
+    QTest::keyClicks(FrmRating->EdtRatingOut, QDir::toNativeSeparators(typed));
+    FrmRating->SpBMakeRating->click();
+    const std::vector<SeenModal> seen = modal_->Messages();
+    QVERIFY(!seen.empty());
+    message.replace(QStringLiteral("<out>"), QDir::toNativeSeparators(out));
+    if (!message.isEmpty())
+        QCOMPARE(seen.front().text, message);
+    if (written.isEmpty()) {
+        QCOMPARE(seen.size(), std::size_t(1));
+        QCOMPARE(QFileInfo::exists(out), exists);
+        if (exists)
+            QCOMPARE(TextFile::ReadAll(out), QByteArray("earlier"));
+        return;
+    }
+    QVERIFY2(seen.back().text.startsWith(QStringLiteral("Вопросная таблица записана")),
+             qPrintable(seen.back().text));
+    QCOMPARE(FrmRating->EdtRatingOut->text(), QDir::toNativeSeparators(out));
+    const QByteArray bytes = TextFile::ReadAll(out);
+    QVERIFY(IsXlsxName(out) ? bytes.startsWith("PK") : bytes.startsWith("\xEF\xBB\xBF"));
+    // Written again under the name now shown: not asked again.
+    FrmRating->SpBMakeRating->click();
+    QCOMPARE(modal_->Messages().size(), seen.size() + 1);
+}
+
+void TestRatingWindow::completionsClosedWithDialog() {
+    // The name box's completions, open when the name typed is taken, close with the dialog.
+    FrmMain->NRating->trigger();
+    const QString tmpl = Write(QStringLiteral("template.csv"), "Team ID,Название\r\n1,Сова\r\n");
+    QWidget* completions = nullptr;
+    modal_->Then([this, &completions](QWidget* w) {
+        auto* d = qobject_cast<QFileDialog*>(w);
+        QVERIFY(d);
+        d->setDirectory(dir_->path());
+        auto* files = d->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        QVERIFY(files);
+        QTRY_VERIFY(files->model()->rowCount(files->rootIndex()) > 0);
+        auto* edit = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QVERIFY(edit && edit->completer());
+        edit->setFocus();
+        QTest::keyClicks(edit, QStringLiteral("template.csv"));
+        completions = edit->completer()->popup();
+        QTRY_VERIFY(completions->isVisible());
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    FrmRating->SpBTemplate->click();
+    QCOMPARE(FrmRating->EdtTemplate->text(), QDir::toNativeSeparators(tmpl));
+    QVERIFY(completions);
+    QVERIFY(!completions->isVisible());
 }
 
 QTEST_MAIN(TestRatingWindow)
