@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <tuple>
 #include <xlsxwriter.h>
 
@@ -146,6 +147,13 @@ int shownChars(const RatingCell& cell) {
     case RatingCell::Empty:
         return 0;
     case RatingCell::Number: {
+        // Marks and IDs are whole numbers: counted, not written out.
+        if (const double v = cell.Value; std::fabs(v) < 1e15 && v == std::trunc(v)) {
+            int n = v < 0 ? 2 : 1;
+            for (auto rest = quint64(std::fabs(v)) / 10; rest > 0; rest /= 10)
+                ++n;
+            return n;
+        }
         QByteArray digits;
         appendCsvField(digits, cell);
         return int(digits.size());
