@@ -2,6 +2,7 @@
 #include "ViewerSettings.h"
 
 #include "CodePage.h"
+#include "Exception.h"
 #include "ProgramFolder.h"
 
 namespace {
@@ -48,7 +49,11 @@ HallSettings::HallSettings() {
 
 HallSettings HallSettings::Read() {
     HallSettings s;
-    SettingsTable::Read(IniFile(ViewerSettings::Path()), kSection, HallSettingKeys, s);
+    try {
+        SettingsTable::Read(IniFile(ViewerSettings::Path()), kSection, HallSettingKeys, s);
+    } catch (const EFileRefused&) {
+        // The main window's reading of the same file has said so; the hall opens at its default.
+    }
     return s;
 }
 
