@@ -24,8 +24,17 @@ namespace History {
 constexpr int MaxSteps = 100;
 constexpr qint64 MaxBytes = 64 << 20;
 
-// Pushes `step` (done by the push unless the step says it is done already); past a bound the
-// oldest steps go. QUndoStack cannot drop them alone, so the rest are laid in again as they are.
+// A history the bounds hold for: the stack itself drops its oldest step past MaxSteps, which
+// costs nothing more per step.
+inline QUndoStack* NewHistory(QObject* parent) {
+    auto* stack = new QUndoStack(parent);
+    stack->setUndoLimit(MaxSteps);
+    return stack;
+}
+
+// Pushes `step` (done by the push unless the step says it is done already) onto a history from
+// NewHistory; past the byte bound the oldest steps go. QUndoStack cannot drop them alone, so
+// the rest are laid in again as they are: rare, since only whole tables weigh that much.
 inline void Push(QUndoStack& stack, HistoryStep* step) {
     stack.push(step);
     // Every step in the history is done now: a push drops the undone ones.

@@ -85,11 +85,22 @@ QVariant StringGridModel::data(const QModelIndex& index, int role) const {
 QVariant StringGridModel::headerData(int section, Qt::Orientation orientation, int role) const {
     if (role != Qt::ToolTipRole)
         return QAbstractTableModel::headerData(section, orientation, role);
-    const auto i = static_cast<std::size_t>(section);
-    if (orientation != Qt::Horizontal || section < 0 || i >= headerTips_.size() ||
-        headerTips_[i].isEmpty())
+    if (orientation != Qt::Horizontal || section < 0 || section >= cols_)
         return {};
-    return headerTips_[i];
+    const QString tip = HeaderTip(section);
+    return tip.isEmpty() ? QVariant() : QVariant(tip);
+}
+
+QString StringGridModel::HeaderTip(int col) const {
+    const auto i = static_cast<std::size_t>(col);
+    return i < headerTips_.size() ? headerTips_[i] : QString();
+}
+
+void StringGridModel::HeaderTipsChanged() {
+    if (rows_ > 0 && cols_ > 0)
+        emit dataChanged(index(0, 0), index(0, cols_ - 1), {Qt::ToolTipRole});
+    if (cols_ > 0)
+        emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
 }
 
 void StringGridModel::SetHeaderToolTips(std::vector<QString> tips) {
@@ -98,10 +109,7 @@ void StringGridModel::SetHeaderToolTips(std::vector<QString> tips) {
     if (tips == headerTips_)
         return;
     headerTips_ = std::move(tips);
-    if (rows_ > 0 && cols_ > 0)
-        emit dataChanged(index(0, 0), index(0, cols_ - 1), {Qt::ToolTipRole});
-    if (cols_ > 0)
-        emit headerDataChanged(Qt::Horizontal, 0, cols_ - 1);
+    HeaderTipsChanged();
 }
 
 bool StringGridModel::setData(const QModelIndex& index, const QVariant& value, int role) {

@@ -58,6 +58,10 @@ signals:
 
 protected:
     static const QString& Empty();
+    // The tooltip of the header row's cell in column `col`: the one set, or none.
+    virtual QString HeaderTip(int col) const;
+    // Views hear that the header row's tooltips changed.
+    void HeaderTipsChanged();
     // The subclass's texts; the cell is in range.
     virtual const QString& Text(int col, int row) const = 0;
     // Keeps `text` in the cell; false when it held that text already.

@@ -106,9 +106,15 @@ public:
         if (section < 0)
             out_.TeamsWithoutSection.push_back(row);
         team_->Number = decode(number);
-        team_->Marks.reserve(out_.QuestionCount);
+        // Sized once: most marks are taken or not by a single byte, and this runs per question.
+        team_->Marks.assign(out_.QuestionCount, false);
+        mark_ = 0;
     }
-    void Mark(QByteArrayView mark) { team_->Marks.push_back(mark.size() == 1 && mark[0] == '1'); }
+    void Mark(QByteArrayView mark) {
+        if (mark.size() == 1 && mark[0] == '1')
+            team_->Marks[mark_] = true;
+        ++mark_;
+    }
     void Totals(QByteArrayView amount, QByteArrayView allAmount, QByteArrayView rating) {
         team_->Amount = decode(amount);
         team_->AllAmount = decode(allAmount);
@@ -121,6 +127,7 @@ private:
     ReadPart part_;
     TourData& out_;
     TourTeam* team_ = nullptr;
+    std::size_t mark_ = 0;
 };
 
 } // namespace

@@ -1,6 +1,8 @@
 // The team records, and the cells views read and edit over them.
 #include "TeamTable.h"
 
+#include "Standings.h"
+
 namespace {
 
 const QString& markX() {
@@ -59,10 +61,10 @@ void TeamRecord::SetTaken(int q, bool took) {
 void TeamRecord::SetTaken(const std::vector<bool>& took) {
     texts_.clear();
     took_ = {};
+    // Without a branch per mark: a file's marks follow no pattern a branch could guess.
     const std::size_t n = std::min<std::size_t>(took.size(), MaxMarks);
     for (std::size_t q = 0; q < n; ++q)
-        if (took[q])
-            took_[q / 64] |= quint64(1) << (q % 64);
+        took_[q / 64] |= quint64(took[q]) << (q % 64);
 }
 
 void TeamRecord::SetBit(int q, bool on) {
@@ -119,6 +121,8 @@ void TeamTable::Resize(int cols, int rows) {
         for (TeamRecord& t : teams_)
             for (int q = questions; q < questions_; ++q)
                 t.SetMark(q, QString());
+    if (questions != questions_)
+        takes_.clear(); // they were for other questions
     questions_ = questions;
     head_.resize(std::size_t(cols));
     places_.resize(std::size_t(rows));
@@ -205,8 +209,24 @@ void TeamTable::ArrangeTeams(const std::vector<int>& order) {
     });
 }
 
+void TeamTable::SetTakes(std::vector<int> takes, int teams) {
+    if (takes == takes_ && teams == takesOf_)
+        return;
+    takes_ = std::move(takes);
+    takesOf_ = teams;
+    HeaderTipsChanged();
+}
+
+QString TeamTable::HeaderTip(int col) const {
+    QString tip = StringGridModel::HeaderTip(col);
+    const auto q = static_cast<std::size_t>(col - FirstQuestionCol);
+    if (tip.isEmpty() && col >= FirstQuestionCol && q < takes_.size() && int(q) < questions_)
+        tip = TakesText(takes_[q], takesOf_);
+    return tip;
+}
+
 TeamTable::Contents TeamTable::Take() const {
-    return {ColCount(), RowCount(), head_, places_, teams_, HeaderToolTips()};
+    return {ColCount(), RowCount(), head_, places_, teams_, HeaderToolTips(), takes_, takesOf_};
 }
 
 void TeamTable::Put(const Contents& contents) {
@@ -218,5 +238,6 @@ void TeamTable::Put(const Contents& contents) {
     if (RowCount() > 0)
         RowsRewritten(0, RowCount() - 1);
     SetHeaderToolTips(contents.Tips);
+    SetTakes(contents.Takes, contents.TakesOf);
     EndUpdate();
 }

@@ -88,6 +88,10 @@ public:
     // column stays; indexes that views hold on the teams' cells move with them.
     void ArrangeTeams(const std::vector<int>& order);
 
+    // How many of `teams` teams took each question at the last count, which the question
+    // headers' tooltips tell (their texts made when one is shown); none: no tooltips.
+    void SetTakes(std::vector<int> takes, int teams);
+
     // Everything the table holds, as a history step keeps it: texts shared, not copied.
     struct Contents {
         int Cols = 0, Rows = 0;
@@ -95,6 +99,8 @@ public:
         std::vector<QString> Places; // column 0, by row
         std::vector<TeamRecord> Teams;
         std::vector<QString> Tips;
+        std::vector<int> Takes;
+        int TakesOf = 0;
     };
     Contents Take() const;
     void Put(const Contents& contents);
@@ -102,10 +108,13 @@ public:
 protected:
     const QString& Text(int col, int row) const override;
     bool Store(int col, int row, const QString& text) override;
+    QString HeaderTip(int col) const override;
 
 private:
     void Resize(int cols, int rows);
 
+    std::vector<int> takes_;
+    int takesOf_ = 0;
     int questions_ = 0;
     std::vector<QString> head_;
     std::vector<QString> places_;

@@ -65,7 +65,7 @@ private:
 
 Tournament::Tournament(QObject* parent)
     : QObject(parent), cells_(std::make_unique<TeamTable>()),
-      sheet_(std::make_unique<ScoreSheet>(*cells_, kernel_)), history_(new QUndoStack(this)) {
+      sheet_(std::make_unique<ScoreSheet>(*cells_, kernel_)), history_(History::NewHistory(this)) {
     StartFiles();
 }
 
@@ -105,7 +105,7 @@ void Tournament::SetHeadings(const QString& name, const QString& complementary,
 void Tournament::LayOut() {
     cells_->BeginUpdate();
     sheet_->SetUp();
-    cells_->SetHeaderToolTips({}); // they describe the questions of the last count
+    cells_->SetTakes({}, 0); // they tell of the questions of the last count
     cells_->EndUpdate();
     // Views hear of the new layout once the cells are whole.
     emit LaidOut();
@@ -130,7 +130,7 @@ void Tournament::TakeWholeTour(const TourData& tour) {
         team.SetRating(t.Rating);
         kernel_.CarriedTotals[static_cast<std::size_t>(r - 1)] = t.CarriedIntoStoredTour;
     });
-    cells_->SetHeaderToolTips({});
+    cells_->SetTakes({}, 0);
     cells_->EndUpdate();
     emit LaidOut();
 }

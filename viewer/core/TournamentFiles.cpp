@@ -215,15 +215,8 @@ void Tournament::Publish(bool withTakes) {
     published_->Complementary = complementary_;
 
     // The question headers say what each question did; after Continue there is nothing yet.
-    std::vector<QString> tips;
-    if (published_->HasTakes()) {
-        const int teams = published_->TeamCount();
-        tips.resize(static_cast<std::size_t>(ScoreSheet::FirstQuestionCol) +
-                    published_->Takes.size());
-        for (std::size_t q = 0; q < published_->Takes.size(); ++q)
-            tips[ScoreSheet::FirstQuestionCol + q] = TakesText(published_->Takes[q], teams);
-    }
-    cells_->SetHeaderToolTips(std::move(tips));
+    cells_->SetTakes(published_->HasTakes() ? published_->Takes : std::vector<int>(),
+                     published_->TeamCount());
     emit StandingsPublished();
 }
 
