@@ -973,6 +973,11 @@ void TestHall::looks() {
                             .arg(FrmHall->RowHeight())
                             .arg(FrmHall->width())));
     QVERIFY(FrmHall->SGdHall->horizontalHeader()->length() <= FrmHall->width());
+    // The teams on one page in tall rows: the strip as tall.
+    QVERIFY2(std::abs(FrmHall->SGdTakes->rowHeight(0) - FrmHall->RowHeight()) <= 1,
+             qPrintable(QStringLiteral("strip rows %1 px, team rows %2 px")
+                            .arg(FrmHall->SGdTakes->rowHeight(0))
+                            .arg(FrmHall->RowHeight())));
 }
 
 QTEST_MAIN(TestHall)

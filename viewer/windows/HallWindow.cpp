@@ -799,22 +799,28 @@ void TFrmHall::Fit() {
     top += margin / 2;
 
     // The rows: at least the chosen part of the screen's height (a thirtieth unless Ctrl+plus
-    // chose more); the strip of takes grows with them.
+    // chose more), at most a ninth of the window's; the strip of takes grows with them.
     const int minRow = std::max(1, static_cast<int>(std::ceil(screenHeight / rowsPerScreen_)));
+    const int maxRow = std::max(minRow, h / 9);
     const int defaultRow = static_cast<int>(std::ceil(screenHeight / RowSteps.front()));
+    const int teams = hall_->rowCount();
 
-    // The strip of takes along the bottom, two rows.
-    int bottom = h - margin;
+    // The strip of takes along the bottom, two rows of `row` pixels; returns what it leaves
+    // above it.
     const int questions = takes_->columnCount();
     const bool strip = questions > 0;
     LblTakes->setVisible(strip);
     SGdTakes->setVisible(strip);
     stripPageCount_ = 1;
-    if (strip) {
+    auto layStrip = [&](int row) {
+        const int bottom = h - margin;
+        if (!strip)
+            return bottom;
         // Its text as large as the team rows' (within a quarter of the window for both rows),
-        // smaller where then every question fits across, but never below the text of rows a
-        // thirtieth of the screen high: there the questions come a part at a time.
-        const qreal largest = std::min(minRow, std::max(10, h / 8)) * TextInRow;
+        // smaller where then every question fits across, but not below the text of rows a
+        // thirtieth of the screen high nor NarrowestText of its own: there the questions come
+        // a part at a time.
+        const qreal largest = std::min(row, std::max(10, h / 8)) * TextInRow;
         const qreal least = std::min(
             largest, std::max(std::max(10, defaultRow) * TextInRow, largest * NarrowestText));
         // A cell's least width per pixel of text: its number whole, and at least square.
@@ -847,13 +853,15 @@ void TFrmHall::Fit() {
         LblTakes->setGeometry(margin, stripTop, labelWidth - margin / 2, 2 * stripRow);
         stripArea_ = QRect(margin + labelWidth, stripTop, cellWidth * stripColumns_, 2 * stripRow);
         ShowStripPage(std::min(stripPage_, stripPageCount_ - 1));
-        bottom = stripTop - margin;
-    }
+        return stripTop - margin;
+    };
+    // Where all the teams fit on one page in taller rows than chosen, the strip takes that
+    // height too: the rows then share the window with its two rows and the column titles.
+    const int oneRow = std::min(maxRow, (h - top - 2 * margin) / (teams + (strip ? 3 : 1)));
+    const int bottom = layStrip(teams > 0 && oneRow > minRow ? oneRow : minRow);
 
     // All the teams on one page when each row can be as high as chosen or more, else pages of
     // rows that high.
-    const int teams = hall_->rowCount();
-    const int maxRow = std::max(minRow, h / 9);
     const int height = bottom - top;
     const int allRow = height / (teams + 1); // the column titles take a row too
     if (allRow >= minRow || teams == 0) {
