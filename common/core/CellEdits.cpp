@@ -38,6 +38,33 @@ Plan Refusal(qsizetype line, QStringView text) {
     return plan;
 }
 
+// What the values a paste lays into question columns look like: a checker's 1/0 (or +/-) column
+// holds nothing else.
+class MarkKinds {
+public:
+    // Notes one value; true when it reads as a miss.
+    bool Note(QStringView value) {
+        const QStringView v = value.trimmed();
+        if (v.size() > 1) {
+            other_ = true;
+            return false;
+        }
+        if (v.isEmpty() || v == u"1" || v == u"+")
+            return false;
+        if (v == u"0" || v == u"-") {
+            misses_ = true;
+            return true;
+        }
+        other_ = true;
+        return false;
+    }
+    bool OnlyMarksWithMisses() const { return misses_ && !other_; }
+
+private:
+    bool misses_ = false;
+    bool other_ = false;
+};
+
 } // namespace
 
 QStringView WithoutFinalBreak(QStringView text) {
@@ -67,6 +94,15 @@ QString FirstForeign(QStringView text) {
     return {};
 }
 
+bool LooksLikeMiss(QStringView mark) {
+    const QStringView v = mark.trimmed();
+    return v == u"0" || v == u"-";
+}
+
+QString LooksLikeMissTip() {
+    return QStringLiteral("Считается взятым: любой текст — ответ");
+}
+
 bool IsCellText(QStringView text) {
     for (const QChar c : text)
         if (c == u'\t' || IsLineBreak(c))
@@ -74,7 +110,8 @@ bool IsCellText(QStringView text) {
     return CodePage::CanHold(text);
 }
 
-Plan FillPlan(QStringView value, const std::vector<Area>& selection, const Grid& grid) {
+Plan FillPlan(QStringView value, const std::vector<Area>& selection, const Grid& grid,
+              Misses misses) {
     const QStringView v = value.left(grid.maxLength);
     // As the editors do: what the file could not hold is not taken in.
     if (!CodePage::CanHold(v))
@@ -82,13 +119,18 @@ Plan FillPlan(QStringView value, const std::vector<Area>& selection, const Grid&
     Plan plan;
     plan.cutTo = grid.maxLength;
     const QString after = v.toString(); // one text shared by every cell it goes into
+    const QString none;
+    const bool miss = LooksLikeMiss(v);
     for (const Area& a : selection)
         for (int row = a.top; row <= a.bottom; ++row)
             for (int col = a.left; col <= a.right; ++col)
                 if (grid.writable(col, row)) {
+                    const bool missHere = miss && grid.question && grid.question(col);
+                    plan.missMarks = plan.missMarks || missHere;
+                    const QString& now = missHere && misses == Misses::Empty ? none : after;
                     QString before = grid.text(col, row);
-                    if (before != after)
-                        plan.changes.push_back({col, row, std::move(before), after});
+                    if (before != now)
+                        plan.changes.push_back({col, row, std::move(before), now});
                 }
     std::sort(plan.changes.begin(), plan.changes.end(),
               [](const CellChange& a, const CellChange& b) {
@@ -101,7 +143,7 @@ Plan FillPlan(QStringView value, const std::vector<Area>& selection, const Grid&
 // One pass over the text: only the values that land in the table are copied out of it, so a
 // paste of any size and shape takes the time of reading it once.
 Plan PastePlan(QStringView text, int col0, int row0, const std::vector<Area>& selection,
-               const Grid& grid) {
+               const Grid& grid, Misses misses) {
     const QStringView t = WithoutFinalBreak(text);
     Plan plan;
     plan.cutTo = grid.maxLength;
@@ -109,7 +151,8 @@ Plan PastePlan(QStringView text, int col0, int row0, const std::vector<Area>& se
         return plan;
     // One value onto a selection goes into every cell of it, as spreadsheets do.
     if (!IsBlock(t) && SeveralCells(selection))
-        return FillPlan(t, selection, grid);
+        return FillPlan(t, selection, grid, misses);
+    MarkKinds marks;
     const int lastRow = grid.rows - 1;
     const QChar* const data = t.data();
     const qsizetype size = t.size();
@@ -146,6 +189,9 @@ Plan PastePlan(QStringView text, int col0, int row0, const std::vector<Area>& se
                 // As the editors do: what the file could not hold is not taken in.
                 if (!CodePage::CanHold(field))
                     return Refusal(i + 1, field);
+                if (grid.question && grid.question(col) && marks.Note(field) &&
+                    misses == Misses::Empty)
+                    field = {};
                 took[static_cast<std::size_t>(j)] = true;
                 plan.left = std::min(plan.left, col);
                 plan.top = std::min(plan.top, row);
@@ -169,6 +215,7 @@ Plan PastePlan(QStringView text, int col0, int row0, const std::vector<Area>& se
     }
     const qint64 placed = std::count(took.begin(), took.end(), true);
     plan.columnsLeftOut = static_cast<int>(std::min<qint64>(widest - placed, INT_MAX));
+    plan.missMarks = marks.OnlyMarksWithMisses();
     return plan;
 }
 
@@ -205,6 +252,11 @@ Note ForeignTypedNote(QStringView typed) {
     return {QStringLiteral("Знака «%1» нет в кодировке Windows-1251: в таблицу его не записать.")
                 .arg(FirstForeign(typed)),
             QStringLiteral("Знак не принят")};
+}
+
+Note MissMarksQuestion() {
+    return {QStringLiteral("Вставить 0 и «-» как невзятые (пустые клетки)?"),
+            QStringLiteral("Вставка")};
 }
 
 bool SeveralCells(const std::vector<Area>& selection) {

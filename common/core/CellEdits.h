@@ -27,7 +27,14 @@ struct Grid {
     int maxLength = 0;
     std::function<bool(int col, int row)> writable;
     std::function<QString(int col, int row)> text;
+    // The columns of answer marks, where a paste of "0" and "-" may be meant as misses; none
+    // when unset.
+    std::function<bool(int col)> question = {};
 };
+
+// How a paste takes "0" and "-" in the question columns: as the texts they are, which count as
+// answers like any text, or as misses, which leave the cells empty.
+enum class Misses { AsTyped, Empty };
 
 // Cells from left to right and top to bottom, all inclusive.
 struct Area {
@@ -56,6 +63,10 @@ struct Plan {
     // code page cannot hold, and that character (whole, where it takes two UTF-16 units).
     qsizetype refusedLine = 0;
     QString refusedCharacter;
+    // Every value it lays into a question column is "0", "1", "-", "+" or nothing, and at least
+    // one is "0" or "-": a checker's column of marks, whose zeros are likely misses. Then the
+    // plan made with Misses::Empty is the other reading of the same text.
+    bool missMarks = false;
 
     bool Refused() const { return refusedLine > 0; }
 };
@@ -66,11 +77,20 @@ struct Plan {
 // the last row are only counted. One value (no tab, no line break but a final one) onto a
 // selection of more than one cell fills the selection instead (FillPlan). A value the code page
 // cannot hold, among those that would land, refuses the whole paste.
+// With Misses::Empty, "0" and "-" (blanks around allowed) that land in a question column leave
+// the cell empty instead.
 Plan PastePlan(QStringView text, int col, int row, const std::vector<Area>& selection,
-               const Grid& grid);
+               const Grid& grid, Misses misses = Misses::AsTyped);
 // Puts `value`, cut to the grid's maxLength, into every writable cell of the selection; refused
-// when what would go in holds a character the code page cannot hold.
-Plan FillPlan(QStringView value, const std::vector<Area>& selection, const Grid& grid);
+// when what would go in holds a character the code page cannot hold. `misses` as for a paste.
+Plan FillPlan(QStringView value, const std::vector<Area>& selection, const Grid& grid,
+              Misses misses = Misses::AsTyped);
+
+// A mark that reads as a miss but, being text, counts as an answer: "0" or "-", blanks around
+// allowed.
+bool LooksLikeMiss(QStringView mark);
+// What such a mark says when pointed at.
+QString LooksLikeMissTip();
 
 // The text without one final line break (CR LF, LF or CR), which ends the last row.
 QStringView WithoutFinalBreak(QStringView text);
@@ -102,5 +122,7 @@ Note RefusedNote(qsizetype line, const QString& character);
 Note LeftOutNote(int lines, int columns, int cut, int cutTo);
 // A typed character the code page cannot hold.
 Note ForeignTypedNote(QStringView typed);
+// The question before a paste whose plan has missMarks: Yes takes its "0" and "-" as misses.
+Note MissMarksQuestion();
 
 } // namespace CellEdits

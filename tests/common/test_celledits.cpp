@@ -9,6 +9,8 @@ class TestCellEdits : public QObject {
 private slots:
     void pastes_data();
     void pastes();
+    void missMarks_data();
+    void missMarks();
     void notes_data();
     void notes();
     void typedText_data();
@@ -23,6 +25,17 @@ CellEdits::Grid SmallGrid() {
     return {
         5, 4, 3, [](int col, int row) { return row >= 1 && col >= 1 && col != 4; },
         [](int col, int row) { return col == 2 && row == 1 ? QStringLiteral("b") : QString(); }};
+}
+
+// Six columns and four rows: number 1, name 2, questions 3 and 4, a sum 5; question 3 of the
+// first team already holds "0".
+CellEdits::Grid MarksGrid() {
+    return {6,
+            4,
+            3,
+            [](int col, int row) { return row >= 1 && col >= 1 && col != 5; },
+            [](int col, int row) { return col == 3 && row == 1 ? QStringLiteral("0") : QString(); },
+            [](int col) { return col == 3 || col == 4; }};
 }
 
 // "l,t,r,b;..." as areas.
@@ -145,6 +158,68 @@ void TestCellEdits::pastes() {
     QCOMPARE(plan.Refused(), refusedLine > 0);
     QCOMPARE(plan.refusedLine, qsizetype(refusedLine));
     QCOMPARE(plan.refusedCharacter, refusedCharacter);
+}
+
+// A checker's column of 1 and 0 (or + and -) is told apart from other marks; the plan with the
+// misses empty differs from the plain one in those cells alone.
+void TestCellEdits::missMarks_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("col");
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QString>("selection");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("asTyped");
+    QTest::addColumn<QString>("empty"); // the changes with Misses::Empty
+
+    QTest::newRow("a column of 1 and 0, a 0 already there taken out too")
+        << "0\n1\n0\n"
+        << 3 << 1 << "" << true << "3,2>1 3,3>0"
+        << "3,1:0> 3,2>1";
+    QTest::newRow("+ and - across two questions")
+        << "+\t-\n-\t+" << 3 << 2 << "" << true << "3,2>+ 4,2>- 3,3>- 4,3>+"
+        << "3,2>+ 4,3>+";
+    QTest::newRow("numbers and names beside the marks stay")
+        << "0\t-\t1\t0" << 1 << 2 << "" << true << "1,2>0 2,2>- 3,2>1 4,2>0"
+        << "1,2>0 2,2>- 3,2>1";
+    QTest::newRow("blanks around and empty fields")
+        << " 0 \t\n\t1" << 3 << 2 << "" << true << "3,2> 0  4,3>1"
+        << "4,3>1";
+    QTest::newRow("one value onto questions and a name")
+        << "-" << 2 << 2 << "2,2,4,3" << true << "2,2>- 3,2>- 4,2>- 2,3>- 3,3>- 4,3>-"
+        << "2,2>- 2,3>-";
+    QTest::newRow("only ones") << "1\n1" << 4 << 1 << "" << false << "4,1>1 4,2>1"
+                               << "4,1>1 4,2>1";
+    QTest::newRow("another mark among them") << "0\tx" << 3 << 2 << "" << false << "3,2>0 4,2>x"
+                                             << "4,2>x";
+    QTest::newRow("a 0 beside the questions only")
+        << "0\t1" << 2 << 2 << "" << false << "2,2>0 3,2>1"
+        << "2,2>0 3,2>1";
+    QTest::newRow("a 00 is no mark of the two")
+        << "00\t0" << 3 << 2 << "" << false << "3,2>00 4,2>0"
+        << "3,2>00";
+}
+
+void TestCellEdits::missMarks() {
+    QFETCH(QString, text);
+    QFETCH(int, col);
+    QFETCH(int, row);
+    QFETCH(QString, selection);
+    QFETCH(bool, asked);
+    QFETCH(QString, asTyped);
+    QFETCH(QString, empty);
+
+    const CellEdits::Plan typed =
+        CellEdits::PastePlan(text, col, row, Areas(selection), MarksGrid());
+    QCOMPARE(typed.missMarks, asked);
+    QCOMPARE(Described(typed.changes), asTyped);
+    const CellEdits::Plan misses = CellEdits::PastePlan(text, col, row, Areas(selection),
+                                                        MarksGrid(), CellEdits::Misses::Empty);
+    QCOMPARE(misses.missMarks, asked);
+    QCOMPARE(Described(misses.changes), empty);
+    // A grid without question columns never asks.
+    CellEdits::Grid plain = MarksGrid();
+    plain.question = {};
+    QVERIFY(!CellEdits::PastePlan(text, col, row, Areas(selection), plain).missMarks);
 }
 
 void TestCellEdits::notes_data() {
