@@ -65,9 +65,9 @@ struct Doc {
                                t.Number,
                                t.Name,
                                marks,
-                               t.InTour,
-                               t.Total,
-                               t.Rating}
+                               t.InTour(),
+                               t.Total(),
+                               t.Rating()}
                        .join(u'|');
         }
         return out;
@@ -156,13 +156,13 @@ void TestTournament::load() {
     // The numbers the ranking goes by are those the table shows, also after a typed change.
     for (int r = 1; r <= d.doc.TeamCount(); ++r) {
         const TeamRecord& t = d.doc.Team(r);
-        QCOMPARE(t.Sums.InTour, t.InTour.toLongLong());
-        QCOMPARE(t.Sums.Total, t.Total.toLongLong());
-        QCOMPARE(t.Sums.Rating, t.Rating.toLongLong());
+        QCOMPARE(t.Sums().InTour, t.InTour().toLongLong());
+        QCOMPARE(t.Sums().Total, t.Total().toLongLong());
+        QCOMPARE(t.Sums().Rating, t.Rating().toLongLong());
     }
     const int totalCol = d.doc.Kernel().TotalCol;
     QVERIFY(d.cells.setData(d.cells.index(1, totalCol), QStringLiteral("77"), Qt::EditRole));
-    QCOMPARE(d.doc.Team(1).Sums.Total, 77);
+    QCOMPARE(d.doc.Team(1).Sums().Total, 77);
     QVERIFY(d.cells.setData(d.cells.index(1, totalCol), counted[0].split(u'|')[5], Qt::EditRole));
     // Saved again, the document reads back as it stands.
     Doc again(1, 10);

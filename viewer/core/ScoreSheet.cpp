@@ -86,8 +86,8 @@ bool ScoreSheet::HoldsAnything() const {
     const auto shown = [](const QString& sum) { return !sum.isEmpty() && sum != u"0"; };
     for (int r = 1; r <= k_.TeamCount; ++r) {
         const TeamRecord& t = cells_.Team(r);
-        if (!t.Number.isEmpty() || !t.Name.isEmpty() || t.TookAny() || shown(t.InTour) ||
-            shown(t.Total) || shown(t.Rating))
+        if (!t.Number.isEmpty() || !t.Name.isEmpty() || t.TookAny() || shown(t.InTour()) ||
+            shown(t.Total()) || shown(t.Rating()))
             return true;
     }
     for (const qint32 carried : k_.CarriedTotals)

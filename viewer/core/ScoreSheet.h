@@ -60,7 +60,7 @@ public:
     // The rows in the order of places, moved in one step; carried totals move with their teams.
     void Rank(bool onPoints);
     // The sums of team row `row` as numbers, as the ranking takes them.
-    TeamKeys Sums(int row) const { return cells_.Team(row).Sums; }
+    TeamKeys Sums(int row) const { return cells_.Team(row).Sums(); }
 
 private:
     qint64 CarriedTotal(int row) const;

@@ -54,7 +54,7 @@ Standings TakeStandings(const ScoreSheet& sheet, bool onPoints, bool withTakes) 
         t.Number = team.Number;
         t.Name = team.Name;
         // The numbers the ranking went by.
-        const TeamKeys& sums = team.Sums;
+        const TeamKeys& sums = team.Sums();
         t.InTour = sums.InTour;
         t.Total = sums.Total;
         t.Rating = sums.Rating;

@@ -88,18 +88,18 @@ bool TeamRecord::TookAny() const {
 }
 
 void TeamRecord::SetInTour(const QString& text) {
-    InTour = text;
-    Sums.InTour = sumNumber(text);
+    inTour_ = text;
+    sums_.InTour = sumNumber(text);
 }
 
 void TeamRecord::SetTotal(const QString& text) {
-    Total = text;
-    Sums.Total = sumNumber(text);
+    total_ = text;
+    sums_.Total = sumNumber(text);
 }
 
 void TeamRecord::SetRating(const QString& text) {
-    Rating = text;
-    Sums.Rating = sumNumber(text);
+    rating_ = text;
+    sums_.Rating = sumNumber(text);
 }
 
 TeamTable::TeamTable(QObject* parent) : StringGridModel(parent) {}
@@ -148,11 +148,11 @@ const QString& TeamTable::Text(int col, int row) const {
         return t.Mark(q);
     switch (q - questions_) {
     case 0:
-        return t.InTour;
+        return t.InTour();
     case 1:
-        return t.Total;
+        return t.Total();
     default:
-        return t.Rating;
+        return t.Rating();
     }
 }
 

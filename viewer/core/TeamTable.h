@@ -17,10 +17,13 @@ class TeamRecord {
 public:
     QString Number;
     QString Name;
+
     // The sums as the table shows them (any text may be typed there), and as numbers: a text
     // that is no whole number counts as 0.
-    QString InTour, Total, Rating;
-    TeamKeys Sums;
+    const QString& InTour() const { return inTour_; }
+    const QString& Total() const { return total_; }
+    const QString& Rating() const { return rating_; }
+    const TeamKeys& Sums() const { return sums_; }
 
     // The mark of question q (from 0): any text counts as an answer. A team read from a file
     // knows only which questions it took, shown as "X", until a mark is typed.
@@ -49,6 +52,8 @@ public:
 
 private:
     void SetBit(int q, bool on);
+    QString inTour_, total_, rating_;
+    TeamKeys sums_;
     MarkBits took_{};
     QList<QString> texts_; // empty while every mark is "X" or nothing
 };

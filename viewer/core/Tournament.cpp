@@ -49,8 +49,8 @@ private:
         for (const QString& t : c.Places)
             bytes += text(t);
         for (const TeamRecord& t : c.Teams) {
-            bytes +=
-                text(t.Number) + text(t.Name) + text(t.InTour) + text(t.Total) + text(t.Rating);
+            bytes += text(t.Number) + text(t.Name) + text(t.InTour()) + text(t.Total()) +
+                     text(t.Rating());
             if (t.HasMarkTexts())
                 for (int q = 0; q < TeamRecord::MaxMarks; ++q)
                     bytes += qint64(sizeof(QString)) + text(t.Mark(q));
@@ -175,9 +175,9 @@ TourData Tournament::ToTourData() const {
         TourTeam& t = tour.Teams[static_cast<std::size_t>(r - 1)];
         t.Name = team.Name;
         t.Number = team.Number;
-        t.Amount = team.InTour;
-        t.AllAmount = team.Total;
-        t.Rating = team.Rating;
+        t.Amount = team.InTour();
+        t.AllAmount = team.Total();
+        t.Rating = team.Rating();
         t.Marks.resize(k.QuestionCount);
         for (int q = 0; q < k.QuestionCount; ++q)
             t.Marks[static_cast<std::size_t>(q)] = team.Took(q);
