@@ -36,6 +36,8 @@ private slots:
     void write();
     void asStored_data();
     void asStored();
+    void placesByTotal_data();
+    void placesByTotal();
 };
 
 void TestViewerSettings::read_data() {
@@ -131,6 +133,51 @@ void TestViewerSettings::asStored() {
     s.Link = u' ' + text;
     s.Write();
     QCOMPARE(Text(s.AsStored()), Text(ViewerSettings::Read()));
+}
+
+void TestViewerSettings::placesByTotal_data() {
+    QTest::addColumn<QByteArray>("before"); // null: no file
+    QTest::addColumn<bool>("read");
+    QTest::addColumn<bool>("written");
+    QTest::addColumn<QByteArray>("after");
+    const QStringList nine{"ComAmount=40",     "NameTournament=ERROR", "Complementary=ERROR",
+                           "Link=ERROR",       "FormColor=15780518",   "AmountQ=20",
+                           "SortedOnPoints=1", "VisualSorted=1",       "NumFirstQ=1"};
+    const QStringList main{"[Main]"};
+    QTest::newRow("no file, saved off: the nine keys alone")
+        << QByteArray() << false << false << Cp1251Lines(main + nine);
+    QTest::newRow("no file, saved on: after the nine")
+        << QByteArray() << false << true
+        << Cp1251Lines(main + nine + QStringList{"PlacesByTotal=1"});
+    QTest::newRow("on in the file, saved off: 0 where it stands")
+        << Cp1251Lines({"[Main]", "PlacesByTotal=1", "VisualSorted=0"}) << true << false
+        << Cp1251Lines(main + QStringList{"PlacesByTotal=0", "VisualSorted=1"} + nine.mid(0, 7) +
+                       QStringList{"NumFirstQ=1"});
+    QTest::newRow("any number but 0 is on")
+        << Cp1251Lines({"[Main]", "placesbytotal=5"}) << true << true
+        << Cp1251Lines(main + QStringList{"placesbytotal=1"} + nine);
+    QTest::newRow("a word is no number: off")
+        << Cp1251Lines({"[Main]", "PlacesByTotal=yes"}) << false << false
+        << Cp1251Lines(main + QStringList{"PlacesByTotal=0"} + nine);
+}
+
+// The places rule beside the nine keys: read like them, written only where it is on or the file
+// has it, so that a file saved with it off lists the nine keys as it always did.
+void TestViewerSettings::placesByTotal() {
+    QFETCH(QByteArray, before);
+    QFETCH(bool, read);
+    QFETCH(bool, written);
+    QFETCH(QByteArray, after);
+    if (!before.isNull())
+        TextFile::Replace(ViewerSettings::Path(), before);
+    QVERIFY(!ViewerSettings().PlacesByTotal);
+    ViewerSettings s = ViewerSettings::Read();
+    QCOMPARE(s.PlacesByTotal, read);
+    s = ViewerSettings();
+    s.PlacesByTotal = written;
+    s.Write();
+    QCOMPARE(TextFile::ReadAll(ViewerSettings::Path()), after);
+    QCOMPARE(ViewerSettings::Read().PlacesByTotal, written);
 }
 
 QTEST_GUILESS_MAIN(TestViewerSettings)

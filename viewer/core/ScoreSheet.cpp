@@ -150,13 +150,17 @@ void ScoreSheet::ComputeSums() {
     });
 }
 
-void ScoreSheet::Rank(bool onPoints) {
-    // The same order as sorting by total, then by the second key, then by the first, each
-    // sort stable; computed once and applied to the rows in one step.
+std::vector<TeamKeys> ScoreSheet::RowKeys() const {
     std::vector<TeamKeys> keys(k_.TeamCount);
     for (int r = 1; r <= k_.TeamCount; ++r)
         keys[static_cast<std::size_t>(r - 1)] = Sums(r);
-    const std::vector<int> order = RankOrder(keys, onPoints);
+    return keys;
+}
+
+void ScoreSheet::Rank(bool onPoints, bool byTotal) {
+    // The same order as sorting by total, then by the second key, then by the first, each
+    // sort stable; computed once and applied to the rows in one step.
+    const std::vector<int> order = RankOrder(RowKeys(), onPoints, byTotal);
     std::vector<int> rows(order.size());
     std::vector<qint32> carried(order.size());
     for (std::size_t i = 0; i < order.size(); ++i) {

@@ -57,8 +57,11 @@ public:
     void ComputeWeights();
     // Writes the in-tour count, total and rating of every team row.
     void ComputeSums();
-    // The rows in the order of places, moved in one step; carried totals move with their teams.
-    void Rank(bool onPoints);
+    // The rows in the order of places (RankOrder), moved in one step; carried totals move with
+    // their teams.
+    void Rank(bool onPoints, bool byTotal = false);
+    // The sums of every team row as numbers, row 1 first.
+    std::vector<TeamKeys> RowKeys() const;
     // The sums of team row `row` as numbers, as the ranking takes them.
     TeamKeys Sums(int row) const { return cells_.Team(row).Sums(); }
 

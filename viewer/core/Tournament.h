@@ -105,8 +105,9 @@ public:
     QString NamesThatDoNotFit(TourFormat::NameUse use) const;
 
     // How the count orders the rows: by places at all, and in-tour count before rating or the
-    // reverse (the settings' VisualSorted and SortedOnPoints).
-    void SetRanking(bool ranked, bool onPoints);
+    // reverse (the settings' VisualSorted and SortedOnPoints), by the total first or not
+    // (PlacesByTotal).
+    void SetRanking(bool ranked, bool onPoints, bool byTotal = false);
     // The count: the question weights, the teams' sums, the places, the standings published,
     // and the autosave written (an I/O error from it is thrown after the rest is done).
     Outcome Count();
@@ -185,6 +186,7 @@ private:
     QUndoStack* history_;
     bool ranked_ = true;
     bool onPoints_ = true;
+    bool byTotal_ = false;
 };
 
 // The recovery file keeps every row apart, also rows that the format would merge into one

@@ -182,9 +182,11 @@ QString Tournament::NamesThatDoNotFit(TourFormat::NameUse use) const {
     return text;
 }
 
-void Tournament::SetRanking(bool ranked, bool onPoints) {
+void Tournament::SetRanking(bool ranked, bool onPoints, bool byTotal) {
     ranked_ = ranked;
     onPoints_ = onPoints;
+    byTotal_ = byTotal;
+    cells_->SetHeaderToolTips({}); // the place column's tooltip told of the rule before
 }
 
 Outcome Tournament::Count() {
@@ -198,7 +200,7 @@ Outcome Tournament::Count() {
         sheet_->ComputeWeights();
         sheet_->ComputeSums();
         if (ranked_)
-            sheet_->Rank(onPoints_);
+            sheet_->Rank(onPoints_, byTotal_);
         // Published before the autosave, whose failure does not undo the count.
         Publish(true);
     });
@@ -217,6 +219,10 @@ void Tournament::Publish(bool withTakes) {
     // The question headers say what each question did; after Continue there is nothing yet.
     cells_->SetTakes(published_->HasTakes() ? published_->Takes : std::vector<int>(),
                      published_->TeamCount());
+    // The place column's header says when the hall's places are not the table's.
+    const QString placeTip =
+        ranked_ && !byTotal_ ? PlacesByTourTip(sheet_->RowKeys(), onPoints_) : QString();
+    cells_->SetHeaderToolTips(placeTip.isEmpty() ? std::vector<QString>() : std::vector{placeTip});
     emit StandingsPublished();
 }
 

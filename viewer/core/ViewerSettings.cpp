@@ -13,6 +13,7 @@ const QString kSection = QStringLiteral("Main");
 
 ViewerSettings::ViewerSettings() {
     SettingsTable::SetDefaults(ViewerSettingKeys, *this);
+    SettingsTable::SetDefaults(ViewerExtraKeys, *this);
 }
 
 QString ViewerSettings::Path() {
@@ -26,6 +27,7 @@ ViewerSettings ViewerSettings::Read() {
 ViewerSettings ViewerSettings::Read(const IniFile& ini) {
     ViewerSettings s;
     SettingsTable::Read(ini, kSection, ViewerSettingKeys, s);
+    SettingsTable::Read(ini, kSection, ViewerExtraKeys, s);
     return s;
 }
 
@@ -40,6 +42,10 @@ ViewerSettings ViewerSettings::AsStored() const {
 void ViewerSettings::Write() const {
     IniFile ini = IniFile::ForUpdate(Path());
     SettingsTable::Write(ini, kSection, ViewerSettingKeys, *this);
+    // Left out while off and absent, so that such a file lists the nine keys as it always did.
+    QStringView present;
+    if (PlacesByTotal || ini.ReadValue(kSection, ViewerExtraKeys[0].Name, present))
+        SettingsTable::Write(ini, kSection, ViewerExtraKeys, *this);
     ini.UpdateFile();
 }
 

@@ -1,6 +1,6 @@
 // The viewer's settings file, Tablivo.ini beside the executable: its nine keys in one table,
-// read at start, written only by the settings window's save, whose values then take effect;
-// and the hall screen's own key, which the hall reads and writes.
+// and the places rule beside them, read at start, written only by the settings window's save,
+// whose values then take effect; and the hall screen's own key, which the hall reads and writes.
 #pragma once
 
 #include "SettingsTable.h"
@@ -23,6 +23,9 @@ struct ViewerSettings {
     bool SortedOnPoints;
     bool VisualSorted;
     qint32 NumFirstQ;
+    // The table's places by the total, then the ranking's two keys, as the hall screen orders
+    // the teams; off, the designed ranking by the tour.
+    bool PlacesByTotal;
 
     // Every key at its default.
     ViewerSettings();
@@ -32,8 +35,9 @@ struct ViewerSettings {
     // as its default. Never fails.
     static ViewerSettings Read();
     static ViewerSettings Read(const IniFile& ini);
-    // Writes the nine keys into section "Main", other lines kept. Raises EIniFileException
-    // naming the file when it cannot be written.
+    // Writes the nine keys into section "Main", other lines kept, then PlacesByTotal where it is
+    // on or the file has it already: a file saved with it off lists the nine keys alone. Raises
+    // EIniFileException naming the file when it cannot be written.
     void Write() const;
     // The values as reading them back from the file gives them: texts on one line, trimmed,
     // without enclosing quotes, in the file's code page.
@@ -50,6 +54,11 @@ inline constexpr std::array<SettingKey<ViewerSettings>, 9> ViewerSettingKeys{{
     {u"SortedOnPoints", &ViewerSettings::SortedOnPoints, 1, {}, 0, 1},
     {u"VisualSorted", &ViewerSettings::VisualSorted, 1, {}, 0, 1},
     {u"NumFirstQ", &ViewerSettings::NumFirstQ, 1, {}, INT_MIN, INT_MAX},
+}};
+
+// Keys beside the nine, read with them and written only where they are set or present.
+inline constexpr std::array<SettingKey<ViewerSettings>, 1> ViewerExtraKeys{{
+    {u"PlacesByTotal", &ViewerSettings::PlacesByTotal, 0, {}, 0, 1},
 }};
 
 // A key of the table by its field, for what the windows take from it (ranges, defaults).
