@@ -212,9 +212,12 @@ void GridEditing::CopySelection() {
 }
 
 CellEdits::Grid GridEditing::PlanningGrid() const {
-    return {cells_->ColCount(), cells_->RowCount(), MaxCellLength,
+    return {cells_->ColCount(),
+            cells_->RowCount(),
+            MaxCellLength,
             [this](int col, int row) { return Writable(col, row); },
-            [this](int col, int row) { return cells_->Cell(col, row); }};
+            [this](int col, int row) { return cells_->Cell(col, row); },
+            [this](int col) { return grid_->IsQuestionColumn(col); }};
 }
 
 std::vector<CellEdits::Area> GridEditing::SelectedAreas() const {
@@ -249,8 +252,18 @@ bool GridEditing::Paste(const QString& text) {
     QModelIndex start = grid_->currentIndex();
     if (!start.isValid())
         start = cells_->index(1, 1);
-    return CarryOut(
-        CellEdits::PastePlan(text, start.column(), start.row(), SelectedAreas(), PlanningGrid()));
+    const std::vector<CellEdits::Area> areas = SelectedAreas();
+    const CellEdits::Grid grid = PlanningGrid();
+    CellEdits::Plan plan = CellEdits::PastePlan(text, start.column(), start.row(), areas, grid);
+    // A column of 1 and 0 from a checker's sheet: its zeros would count as answers. Asked once,
+    // so that a paste meant as typed stays possible.
+    if (plan.missMarks) {
+        const CellEdits::Note question = CellEdits::MissMarksQuestion();
+        if (Application::Ask(question.text, question.caption, true))
+            plan = CellEdits::PastePlan(text, start.column(), start.row(), areas, grid,
+                                        CellEdits::Misses::Empty);
+    }
+    return CarryOut(std::move(plan));
 }
 
 void GridEditing::MoveDown() {

@@ -45,7 +45,9 @@ public:
     // LF or CR; a final line break adds no row), clipped to the team rows and kept columns, each
     // value cut to MaxCellLength; a note then says what was left out or cut. One value onto a
     // selection of several cells fills them all. Text the code page cannot hold refuses the
-    // whole paste with a message. One undo step. Returns false when refused.
+    // whole paste with a message. Marks of 1 and 0 (or + and -) in the grid's question columns
+    // ask first whether their "0" and "-" are misses, which then leave the cells empty. One undo
+    // step. Returns false when refused.
     bool Paste(const QString& text);
     // Puts `value` (cut to MaxCellLength) into every kept cell of the selection. One undo step.
     bool Fill(const QString& value);

@@ -1,6 +1,7 @@
 // The string grid: its cells drawn by the view itself, the fixed strips beside it.
 #include "StringGrid.h"
 
+#include "CellEdits.h"
 #include "CodePageValidator.h"
 #include "GridEditing.h"
 #include "StringGridModel.h"
@@ -16,10 +17,14 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QTextDocument>
 #include <QTextLayout>
+#include <QToolTip>
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,7 +53,19 @@ QFont FitFixedFont(QFont font, const QString& text, int room) {
 // for the style's focus frame and hover look; fixed cells never come here.
 class GridDelegate : public QStyledItemDelegate {
 public:
-    using QStyledItemDelegate::QStyledItemDelegate;
+    explicit GridDelegate(TStringGrid* grid) : QStyledItemDelegate(grid), grid_(grid) {}
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        if (!grid_->CountedMiss(index.column(), index.row())) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        QStyleOptionViewItem greyed = option;
+        greyed.palette.setColor(QPalette::Text, TStringGrid::MissTextColor());
+        QStyledItemDelegate::paint(painter, greyed, index);
+        TStringGrid::PaintMissCorner(*painter, option.rect);
+    }
 
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override {
@@ -59,20 +76,26 @@ public:
         }
         return editor;
     }
+
+private:
+    TStringGrid* grid_;
 };
 
 // A strip of fixed cells beside the grid's scrolling part: the header row above it or the
 // place column left of it. Being the view's header bar, it follows the scrolling by itself;
-// it takes no clicks, so fixed cells are neither selected nor resized.
+// it takes no clicks, so fixed cells are never selected. The header row's borders may be
+// dragged to widen or narrow a column.
 class FixedStrip : public QHeaderView {
 public:
     FixedStrip(Qt::Orientation orientation, TStringGrid* grid)
         : QHeaderView(orientation, grid), grid_(grid) {
-        setSectionResizeMode(QHeaderView::Fixed);
+        setSectionResizeMode(orientation == Qt::Horizontal ? QHeaderView::Interactive
+                                                           : QHeaderView::Fixed);
         setMinimumSectionSize(1);
         setHighlightSections(false);
         setSectionsClickable(false);
         viewport()->setCursor(Qt::PointingHandCursor);
+        viewport()->setMouseTracking(true);
     }
 
     QSize sizeHint() const override {
@@ -124,22 +147,67 @@ protected:
 
     void mousePressEvent(QMouseEvent* event) override {
         event->accept();
-        if (orientation() == Qt::Vertical && event->button() == Qt::LeftButton) {
+        if (orientation() == Qt::Horizontal) {
+            dragged_ = event->button() == Qt::LeftButton ? BorderAt(event->position().x()) : -1;
+            if (dragged_ >= 0)
+                QHeaderView::mousePressEvent(event);
+            return;
+        }
+        if (event->button() == Qt::LeftButton) {
             const int row = logicalIndexAt(event->position().toPoint());
             if (row >= 0)
                 emit grid_->FixedColumnPressed(row);
         }
     }
-    void mouseReleaseEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseReleaseEvent(QMouseEvent* event) override {
+        event->accept();
+        if (dragged_ < 0)
+            return;
+        QHeaderView::mouseReleaseEvent(event);
+        const int col = std::exchange(dragged_, -1);
+        emit grid_->ColumnDragged(col, sectionSize(col));
+    }
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
-    void mouseMoveEvent(QMouseEvent* event) override { event->accept(); }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        event->accept();
+        if (orientation() != Qt::Horizontal)
+            return;
+        if (dragged_ >= 0) {
+            QHeaderView::mouseMoveEvent(event);
+            return;
+        }
+        // The viewport's own cursor would hide the one the header bar sets for itself.
+        viewport()->setCursor(BorderAt(event->position().x()) >= 0 ? Qt::SplitHCursor
+                                                                   : Qt::PointingHandCursor);
+    }
     // The wheel over fixed cells scrolls the teams, as it does over the table.
     void wheelEvent(QWheelEvent* event) override {
         QCoreApplication::sendEvent(grid_->verticalScrollBar(), event);
     }
 
 private:
+    // The column whose right border lies within the style's grip margin of `x`, as the header
+    // bar itself finds it; -1 for none.
+    int BorderAt(qreal x) const {
+        const int at = static_cast<int>(x);
+        int visual = visualIndexAt(at);
+        if (visual < 0)
+            return -1;
+        const int col = logicalIndex(visual);
+        const int left = sectionViewportPosition(col);
+        const int grip = style()->pixelMetric(QStyle::PM_HeaderGripMargin, nullptr, this);
+        if (at > left + sectionSize(col) - grip)
+            return col;
+        if (at >= left + grip)
+            return -1;
+        while (--visual >= 0)
+            if (!isSectionHidden(logicalIndex(visual)))
+                return logicalIndex(visual);
+        return -1;
+    }
+
     TStringGrid* grid_;
+    int dragged_ = -1;
 };
 
 // The top-left fixed cell, where the two strips meet.
@@ -150,6 +218,21 @@ public:
     }
 
 protected:
+    // The place column's header tooltip, which the hidden header section would have shown.
+    bool event(QEvent* event) override {
+        if (event->type() != QEvent::ToolTip)
+            return QWidget::event(event);
+        const QString tip =
+            grid_->Cells()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString();
+        if (tip.isEmpty()) {
+            QToolTip::hideText();
+            event->ignore();
+        } else {
+            QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(), tip, this, rect());
+        }
+        return true;
+    }
+
     void paintEvent(QPaintEvent* /*event*/) override {
         QPainter p(this);
         p.fillRect(rect(), grid_->palette().brush(QPalette::Base));
@@ -393,6 +476,80 @@ void TStringGrid::DrawText(QPainter& painter, const QRect& rect, int margin, con
         painter.restore();
 }
 
+void TStringGrid::SetQuestionColumns(std::function<bool(int col)> question) {
+    question_ = std::move(question);
+    viewport()->update();
+}
+
+bool TStringGrid::CountedMiss(int col, int row) const {
+    return row > 0 && IsQuestionColumn(col) && CellEdits::LooksLikeMiss(cells_->Cell(col, row));
+}
+
+void TStringGrid::PaintMissCorner(QPainter& painter, const QRect& rect) {
+    // A small triangle in the top right corner, as spreadsheets mark a cell with a note.
+    const int side = std::clamp(std::min(rect.width(), rect.height()) / 3, 3, 7);
+    const QPoint corner = rect.topRight() + QPoint(1, 0);
+    const QPoint points[] = {corner, corner - QPoint(side, 0), corner + QPoint(0, side)};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(224, 112, 0));
+    painter.drawPolygon(points, 3);
+    painter.restore();
+}
+
+bool TStringGrid::Cut(const QString& text, int width, int height) const {
+    const int margin = TextMargin();
+    // As drawn: text past twice the cell's width in characters is never laid out, nor shown.
+    if (text.size() > 2 * std::max(width, 1) + 16)
+        return true;
+    const CellText& laid = Text(text, kNotFixed);
+    return laid.height > height || margin + laid.width > width;
+}
+
+QString TStringGrid::CellToolTip(int col, int row) const {
+    if (row <= 0 || col <= 0 || row >= cells_->RowCount() || col >= cells_->ColCount())
+        return {};
+    if (CountedMiss(col, row))
+        return CellEdits::LooksLikeMissTip();
+    const QString& text = cells_->Cell(col, row);
+    const int gridSize = showGrid() ? 1 : 0;
+    if (text.isEmpty() || !Cut(text, columnWidth(col) - gridSize, rowHeight(row) - gridSize))
+        return {};
+    // A tooltip takes what looks like markup as markup; a team's name is shown as typed.
+    return Qt::mightBeRichText(text) ? Qt::convertFromPlainText(text, Qt::WhiteSpaceNormal) : text;
+}
+
+int TStringGrid::WidestTextWidth(int col) const {
+    if (col <= 0 || col >= cells_->ColCount())
+        return 0;
+    qreal widest = -1;
+    for (int row = 1; row < cells_->RowCount(); ++row) {
+        const QString& text = cells_->Cell(col, row);
+        if (!text.isEmpty())
+            widest = std::max(widest, Text(text, kNotFixed).width);
+    }
+    if (widest < 0)
+        return 0;
+    const int gridSize = showGrid() ? 1 : 0;
+    return 2 * TextMargin() + static_cast<int>(std::ceil(widest)) + gridSize;
+}
+
+bool TStringGrid::viewportEvent(QEvent* event) {
+    if (event->type() != QEvent::ToolTip)
+        return QTableView::viewportEvent(event);
+    const auto* help = static_cast<QHelpEvent*>(event);
+    const QModelIndex at = indexAt(help->pos());
+    const QString tip = at.isValid() ? CellToolTip(at.column(), at.row()) : QString();
+    if (tip.isEmpty()) {
+        QToolTip::hideText();
+        event->ignore();
+    } else {
+        QToolTip::showText(help->globalPos(), tip, viewport(), visualRect(at));
+    }
+    return true;
+}
+
 void TStringGrid::PaintFixedCell(QPainter& painter, const QRect& rect, int col, int row) const {
     painter.fillRect(rect, FixedCellColor());
     const QString& text = cells_->Cell(col, row);
@@ -463,13 +620,16 @@ void TStringGrid::paintEvent(QPaintEvent* event) {
         int col;
         int x;
         int width;
+        bool question;
     };
     std::vector<Column> columns;
     for (int v = left; v <= right; ++v) {
         const int col = across->logicalIndex(v);
         if (!across->isSectionHidden(col))
-            columns.push_back({col, columnViewportPosition(col), columnWidth(col) - gridSize});
+            columns.push_back({col, columnViewportPosition(col), columnWidth(col) - gridSize,
+                               IsQuestionColumn(col)});
     }
+    const QPen missPen(MissTextColor());
     std::vector<int> rowLines;
     bool selectedPenSet = false;
     painter.setPen(textPen);
@@ -512,13 +672,22 @@ void TStringGrid::paintEvent(QPaintEvent* event) {
             const QString& text = cells_->Cell(col, row);
             if (text.isEmpty())
                 continue;
+            // Characters are hardly ever narrower than a pixel: what lies past twice the cell's
+            // width in characters cannot show, and is not laid out.
+            const qsizetype shown = 2 * std::max(rect.width(), 1) + 16;
+            if (c.question && CellEdits::LooksLikeMiss(text)) {
+                // Greyed like a miss, marked as counted; the pen goes back for the next cell.
+                painter.setPen(isSelected ? selectedPen : missPen);
+                DrawText(painter, rect, margin, text.size() > shown ? text.left(shown) : text,
+                         kNotFixed);
+                PaintMissCorner(painter, rect);
+                painter.setPen(selectedPenSet ? selectedPen : textPen);
+                continue;
+            }
             if (isSelected != selectedPenSet) {
                 painter.setPen(isSelected ? selectedPen : textPen);
                 selectedPenSet = isSelected;
             }
-            // Characters are hardly ever narrower than a pixel: what lies past twice the cell's
-            // width in characters cannot show, and is not laid out.
-            const qsizetype shown = 2 * std::max(rect.width(), 1) + 16;
             DrawText(painter, rect, margin, text.size() > shown ? text.left(shown) : text,
                      kNotFixed);
         }

@@ -77,6 +77,8 @@ private slots:
     void pasteLineBreaks_data();
     void pasteLineBreaks();
     void pasteRefusesWhatTheCodePageCannotHold();
+    void pasteOfZerosAsks_data();
+    void pasteOfZerosAsks();
     void historyHoldsWholeTableSteps_data();
     void historyHoldsWholeTableSteps();
     void shortcuts();
@@ -259,6 +261,68 @@ void TestKeys::pasteRefusesWhatTheCodePageCannotHold() {
              Describe(NoteBox(QStringLiteral("Знак не принят"),
                               QStringLiteral("Знака «Ω» нет в кодировке Windows-1251: в таблицу "
                                              "его не записать."))));
+}
+
+void TestKeys::pasteOfZerosAsks_data() {
+    QTest::addColumn<QString>("clipboard");
+    QTest::addColumn<QString>("keys"); // from team A's first question
+    // The answer to the question, None where none is asked.
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::addColumn<QStringList>("rows");
+    const QStringList t = ThreeTeams;
+    const auto none = QMessageBox::NoButton;
+    QTest::newRow("a checker's column of 1 and 0, Yes: the zeros are misses")
+        << "1\r\n0\r\n1\r\n"
+        << "" << QMessageBox::Yes << QStringList{"1|A|1||1|1|2", t[1], "3|C|1|+|2|2|3"};
+    QTest::newRow("the same column, No: pasted as it is")
+        << "1\r\n0\r\n1\r\n"
+        << "" << QMessageBox::No << QStringList{"1|A|1||1|1|2", "2|B|0|-|1|1|1", "3|C|1|+|2|2|3"};
+    QTest::newRow("+ and - across both questions, Yes")
+        << "-\t+\n+\t-"
+        << "<Down>" << QMessageBox::Yes << QStringList{t[0], "2|B||+|1|1|1", "3|C|+||2|2|3"};
+    QTest::newRow("one 0 onto selected questions, Yes")
+        << "0"
+        << "<Shift+Right><Shift+Down>" << QMessageBox::Yes
+        << QStringList{"1|A|||1|1|2", "2|B|||1|1|1", t[2]};
+    QTest::newRow("names beside the marks keep their 0, Yes")
+        << "0\tN\t1\t0"
+        << "<Left><Left>" << QMessageBox::Yes << QStringList{"0|N|1||1|1|2", t[1], t[2]};
+    QTest::newRow("other marks among them: not asked")
+        << "x\t0"
+        << "" << none << QStringList{"1|A|x|0|1|1|2", t[1], t[2]};
+    QTest::newRow("ones alone: not asked")
+        << "1\n1"
+        << "<Right>" << none << QStringList{"1|A|+|1|1|1|2", "2|B||1|1|1|1", t[2]};
+    QTest::newRow("a 0 in the number column alone: not asked")
+        << "0"
+        << "<Left><Left>" << none << QStringList{"0|A|+||1|1|2", t[1], t[2]};
+}
+
+// A column of 1 and 0 pasted from a checker's sheet would give every team the question: the
+// paste asks once whether its zeros are misses. Either answer is one step of the history.
+void TestKeys::pasteOfZerosAsks() {
+    QFETCH(QString, clipboard);
+    QFETCH(QString, keys);
+    QFETCH(QMessageBox::StandardButton, answer);
+    QFETCH(QStringList, rows);
+    GameWindow w({"[Main]", "ComAmount=3", "AmountQ=2"});
+    Fill(ThreeTeams);
+    SetCurrentCell(3, 1);
+    TypeKeys(keys);
+    QGuiApplication::clipboard()->setText(clipboard);
+    ModalHelper modals;
+    if (answer != QMessageBox::NoButton)
+        modals.ThenPress(answer);
+    TypeKeys("<Ctrl+V>");
+    QCOMPARE(DescribeAll(modals.seen),
+             answer == QMessageBox::NoButton
+                 ? QStringList()
+                 : DescribeAll({QuestionBox(
+                       QStringLiteral("Вставка"),
+                       QStringLiteral("Вставить 0 и «-» как невзятые (пустые клетки)?"))}));
+    QCOMPARE(Table().section(QStringLiteral(" @"), 0, 0), rows.join(QStringLiteral(" / ")));
+    TypeKeys("<Ctrl+Z>");
+    QCOMPARE(Table().section(QStringLiteral(" @"), 0, 0), ThreeTeams.join(QStringLiteral(" / ")));
 }
 
 void TestKeys::historyHoldsWholeTableSteps_data() {

@@ -1,5 +1,6 @@
 // Start-up, the settings file and the table layout of the main window.
 #include "AllWindows.h"
+#include "GridEditing.h"
 #include "ModalHelper.h"
 #include "TextFits.h"
 #include "ViewerFixture.h"
@@ -8,12 +9,16 @@
 
 #include <QAbstractItemDelegate>
 #include <QApplication>
+#include <QHeaderView>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextDocument>
+#include <QToolTip>
 
 class TestLayout : public QObject {
     Q_OBJECT
@@ -45,6 +50,12 @@ private slots:
     void fixedCellsStayWhenScrolled();
     void tableFollowsWindow_data();
     void tableFollowsWindow();
+    void cellToolTips_data();
+    void cellToolTips();
+    void missLikeMarksLookApart();
+    void numberColumnFitsItsNumbers_data();
+    void numberColumnFitsItsNumbers();
+    void columnsWidenedByDragging();
 };
 
 void TestLayout::defaults() {
@@ -556,6 +567,223 @@ void TestLayout::tableFollowsWindow() {
     w->resize(w->width(), w->height() + 3 * grid->DefaultRowHeight());
     QTRY_COMPARE(grid->height(), height + 3 * grid->DefaultRowHeight());
     QCOMPARE(grid->verticalScrollBar()->isVisible(), RowsInSight(grid) < teams);
+}
+
+namespace {
+
+// The tooltip shown over cell (col, row) of the table.
+QString CellTip(int col, int row) {
+    // A tooltip goes a moment after it is hidden.
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("the last tooltip stays");
+    QWidget* viewport = FrmMain->SGd->viewport();
+    const QPoint at = FrmMain->SGd->visualRect(FrmMain->Cells().index(row, col)).center();
+    QHelpEvent help(QEvent::ToolTip, at, viewport->mapToGlobal(at));
+    QCoreApplication::sendEvent(viewport, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+// The darkest pixel of a cell as drawn, and the right-most one clearly darker than its ground.
+struct Ink {
+    int darkest = 255;
+    int right = -1;
+};
+
+Ink InkOf(int col, int row) {
+    TStringGrid* grid = FrmMain->SGd;
+    const QImage shot = grid->viewport()->grab().toImage();
+    QRect rect = grid->visualRect(FrmMain->Cells().index(row, col));
+    rect.setWidth(rect.width() - 1); // the grid line
+    const QImage cell = Part(shot, rect);
+    Ink ink;
+    const int ground = cell.pixelColor(0, cell.height() - 1).lightness();
+    for (int y = 0; y < cell.height(); ++y)
+        for (int x = 0; x < cell.width(); ++x) {
+            const int l = cell.pixelColor(x, y).lightness();
+            ink.darkest = std::min(ink.darkest, l);
+            if (l < ground - 60)
+                ink.right = std::max(ink.right, x);
+        }
+    return ink;
+}
+
+} // namespace
+
+void TestLayout::cellToolTips_data() {
+    QTest::addColumn<int>("col");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("tip"); // "=": the text itself
+    const QString counts = QStringLiteral("Считается взятым: любой текст — ответ");
+    const QString whole = QStringLiteral("=");
+    QTest::newRow("a name that fits") << 2 << "Знатоки"
+                                      << "";
+    QTest::newRow("a long name, whole") << 2
+                                        << "Сборная клуба знатоков при городской библиотеке "
+                                           "имени А. С. Пушкина"
+                                        << whole;
+    QTest::newRow("a long name like markup, as typed")
+        << 2 << "<b>Жирные</b> & <i>курсивные</i> из соседнего города, команда №2" << whole;
+    QTest::newRow("a 0 in a question") << 3 << "0" << counts;
+    QTest::newRow("a - in a question") << 4 << "-" << counts;
+    QTest::newRow("a - with blanks in a question") << 4 << " - " << counts;
+    QTest::newRow("a + in a question") << 3 << "+"
+                                       << "";
+    QTest::newRow("a word too long for a question") << 3 << "взято верно" << whole;
+    QTest::newRow("a 0 as a number") << 1 << "0"
+                                     << "";
+    QTest::newRow("a long name with many blanks")
+        << 2 << QStringLiteral("Команда   из   пяти   человек   и   запасного   игрока") << whole;
+}
+
+// A text the cell cuts off shows whole in its tooltip; a "0" or "-" for a question says that
+// it counts.
+void TestLayout::cellToolTips() {
+    QFETCH(int, col);
+    QFETCH(QString, text);
+    QFETCH(QString, tip);
+    auto w = ShownTable(3, 0);
+    SetCell(col, 2, text);
+    SetCell(2, 1, QStringLiteral("Сборная клуба знатоков при городской библиотеке"));
+    const QString shown = CellTip(col, 2);
+    if (tip != QLatin1String("=")) {
+        QCOMPARE(shown, tip);
+        return;
+    }
+    // Markup, where a tooltip would take it so, is escaped: the tooltip reads as the text.
+    QTextDocument read;
+    if (Qt::mightBeRichText(shown))
+        read.setHtml(shown);
+    else
+        read.setPlainText(shown);
+    QCOMPARE(read.toPlainText().simplified(), text.simplified());
+    QVERIFY(!shown.isEmpty());
+}
+
+// A "0" or "-" typed for a question counts, but reads as a miss: drawn grey with a mark in its
+// corner, unlike a "+" in black.
+void TestLayout::missLikeMarksLookApart() {
+    WriteSettings({"[Main]", "ComAmount=3", "AmountQ=10"});
+    auto w = ShownTable(3, 0);
+    SetCell(3, 1, QStringLiteral("+"));
+    SetCell(4, 1, QStringLiteral("0"));
+    SetCell(3, 2, QStringLiteral("-"));
+    SetCell(4, 2, QStringLiteral("1"));
+    w->SGd->setCurrentIndex(w->Cells().index(3, 1));
+    QCoreApplication::processEvents();
+    QVERIFY(InkOf(3, 1).darkest < 60);
+    QVERIFY(InkOf(4, 2).darkest < 60);
+    for (const QPoint cell : {QPoint(4, 1), QPoint(3, 2)}) {
+        const Ink ink = InkOf(cell.x(), cell.y());
+        QVERIFY2(ink.darkest >= 90, qPrintable(QString::number(ink.darkest)));
+        const QRect rect = w->SGd->visualRect(w->Cells().index(cell.y(), cell.x()));
+        const QImage shot = w->SGd->viewport()->grab().toImage();
+        const QColor corner =
+            Part(shot, rect)
+                .pixelColor(Part(shot, rect).width() - 3 * int(shot.devicePixelRatio()), 1);
+        QVERIFY2(corner.red() > 180 && corner.blue() < 80, qPrintable(corner.name()));
+    }
+    // Current, it is drawn the same way.
+    w->SGd->setCurrentIndex(w->Cells().index(1, 4));
+    w->SGd->setFocus();
+    QCoreApplication::processEvents();
+    QVERIFY(InkOf(4, 1).darkest >= 90);
+}
+
+void TestLayout::numberColumnFitsItsNumbers_data() {
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QString>("number");
+    QTest::newRow("101, 20 questions") << 20 << "101";
+    QTest::newRow("101, 10 questions") << 10 << "101";
+    QTest::newRow("1234, 10 questions") << 10 << "1234";
+    QTest::newRow("101, 24 questions") << 24 << "101";
+}
+
+// The number column widens to show its widest number whole, the names giving it the room, and
+// narrows again when the number goes.
+void TestLayout::numberColumnFitsItsNumbers() {
+    QFETCH(int, questions);
+    QFETCH(QString, number);
+    WriteSettings({"[Main]", "ComAmount=3", QStringLiteral("AmountQ=%1").arg(questions)});
+    auto w = ShownTable(3, 0);
+    TStringGrid* grid = w->SGd;
+    QCOMPARE(grid->ColWidth(1), 25);
+    QCOMPARE(grid->ColWidth(2), 200);
+    SetCell(1, 1, QStringLiteral("7"));
+    SetCell(1, 2, number);
+    QCoreApplication::processEvents();
+    QCOMPARE(CellTip(1, 2), QString());
+    // Drawn whole: its last pixels stand clear of the cell's edge.
+    const Ink ink = InkOf(1, 2);
+    const int cellWidth =
+        int((grid->ColWidth(1) - 1) * grid->viewport()->grab().devicePixelRatio());
+    QVERIFY2(ink.right >= 0 && ink.right < cellWidth - 2,
+             qPrintable(QStringLiteral("%1 of %2").arg(ink.right).arg(cellWidth)));
+    QCOMPARE(grid->ColWidth(1) + grid->ColWidth(2), 225);
+    QVERIFY(!grid->horizontalScrollBar()->isVisible());
+    SetCell(1, 2, QString());
+    QCOMPARE(grid->ColWidth(1), 25);
+    QCOMPARE(grid->ColWidth(2), 200);
+}
+
+// The header row's borders drag: the column takes the width, a cut name shows whole, and the
+// width holds through a count and its undo; a table of another question count starts from the
+// designed widths again.
+void TestLayout::columnsWidenedByDragging() {
+    WriteSettings({"[Main]", "ComAmount=3", "AmountQ=20"});
+    auto w = ShownTable(3, 0);
+    TStringGrid* grid = w->SGd;
+    const QString name = QStringLiteral("Сборная клуба знатоков при городской библиотеке");
+    SetCell(2, 2, name);
+    QCOMPARE(CellTip(2, 2), name);
+    auto* strip = grid->findChild<QHeaderView*>(QStringLiteral("SGdFixedRow"));
+    QVERIFY(strip);
+    QWidget* bar = strip->viewport();
+    const auto border = [strip](int col) {
+        return QPoint(strip->sectionViewportPosition(col) + strip->sectionSize(col) - 1,
+                      strip->height() / 2);
+    };
+    QTest::mouseMove(bar, border(2));
+    QCOMPARE(bar->cursor().shape(), Qt::SplitHCursor);
+    QTest::mouseMove(bar, border(2) - QPoint(20, 0));
+    QCOMPARE(bar->cursor().shape(), Qt::PointingHandCursor);
+
+    const auto drag = [bar](QPoint from, int by) {
+        QTest::mousePress(bar, Qt::LeftButton, {}, from);
+        QMouseEvent move(QEvent::MouseMove, from + QPoint(by, 0), bar->mapToGlobal(from),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &move);
+        QTest::mouseRelease(bar, Qt::LeftButton, {}, from + QPoint(by, 0));
+    };
+    drag(border(2), 150);
+    QCOMPARE(grid->ColWidth(2), 350);
+    QCOMPARE(CellTip(2, 2), QString());
+    drag(border(5), -10);
+    QCOMPARE(grid->ColWidth(5), 18);
+    QCOMPARE(grid->ColWidth(4), 28);
+    // A click on the header row away from a border selects nothing and moves nothing.
+    QTest::mouseClick(bar, Qt::LeftButton, {}, border(4) - QPoint(10, 0));
+    QCOMPARE(grid->ColWidth(4), 28);
+
+    for (int r = 1; r <= 3; ++r)
+        SetCell(2, r, QStringLiteral("Команда %1").arg(r));
+    SetCell(3, 3, QStringLiteral("+"));
+    w->Image1Click();
+    QCOMPARE(Cell(2, 1), QStringLiteral("Команда 3"));
+    QCOMPARE(grid->ColWidth(2), 350);
+    w->SGdEditing->Undo();
+    QCOMPARE(Cell(2, 1), QStringLiteral("Команда 1"));
+    QCOMPARE(grid->ColWidth(2), 350);
+    QCOMPARE(grid->ColWidth(5), 18);
+    // The numbers widen from the dragged width, and the names keep theirs where they can.
+    SetCell(1, 1, QStringLiteral("1234567"));
+    QVERIFY(grid->ColWidth(1) > 25);
+    QCOMPARE(grid->ColWidth(1) + grid->ColWidth(2), 375);
+
+    w->Kernel().QuestionCount = 12;
+    w->SetUpTable();
+    QCOMPARE(grid->ColWidth(2), 200);
+    QCOMPARE(grid->ColWidth(5), 46);
 }
 
 QTEST_MAIN(TestLayout)

@@ -119,10 +119,30 @@ void TFrmMain::CreateControls() {
     LblPosle->setTextFormat(Qt::PlainText);
     LblPosle->move(96, 72);
 
+    LblCount = new QLabel(client);
+    LblCount->setObjectName(QStringLiteral("LblCount"));
+    LblCount->setTextFormat(Qt::PlainText);
+    LblCount->setFont(DesignFont(11, false));
+    SetPaletteColor(LblCount, QPalette::WindowText, Qt::black);
+    LblCount->setGeometry(120, 62, 540, 18);
+
     doc_ = std::make_unique<Tournament>();
     SGd = new TStringGrid(client, &doc_->Cells());
     SGd->setObjectName(QStringLiteral("SGd"));
     SGd->setGeometry(DesignedGrid);
+    SGd->SetQuestionColumns([this](int col) {
+        return col >= ScoreSheet::FirstQuestionCol &&
+               col < ScoreSheet::FirstQuestionCol + Kernel().QuestionCount;
+    });
+    connect(SGd, &TStringGrid::ColumnDragged, this, &TFrmMain::ColumnDragged);
+    // Numbers typed, pasted or read: the number column keeps them whole.
+    connect(&doc_->Cells(), &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+                if (topLeft.column() <= ScoreSheet::NumberCol &&
+                    bottomRight.column() >= ScoreSheet::NumberCol)
+                    FitNumberColumn();
+            });
+    connect(&doc_->Cells(), &StringGridModel::TableRewritten, this, &TFrmMain::FitNumberColumn);
     QFont gridFont(QStringLiteral("MS Sans Serif"));
     gridFont.setBold(true);
     gridFont.setPointSize(8);
@@ -289,7 +309,7 @@ void TFrmMain::UseSettings(const ViewerSettings& settings) {
     Kernel().TeamCount = static_cast<quint8>(settings.ComAmount);
     Kernel().QuestionCount = static_cast<quint8>(settings.AmountQ);
     Kernel().FirstQuestionNumber = settings.NumFirstQ;
-    doc_->SetRanking(settings.VisualSorted, settings.SortedOnPoints);
+    doc_->SetRanking(settings.VisualSorted, settings.SortedOnPoints, settings.PlacesByTotal);
 }
 
 ViewerSettings TFrmMain::SettingsInForce() const {
@@ -364,6 +384,8 @@ void TFrmMain::FitGridToLayout() {
     f.setPointSize(GridFontPoints(Kernel().QuestionCount));
     SGd->setFont(f);
     ApplyColumnWidths();
+    // What it said belongs to the table as it was.
+    LblCount->clear();
 }
 
 void TFrmMain::ShowHeadings() {
@@ -375,16 +397,60 @@ void TFrmMain::ShowHeadings() {
     }
 }
 
+namespace {
+
+constexpr int NumberWidth = 25;
+constexpr int NameWidth = 200;
+// What the names keep when the numbers widen.
+constexpr int NarrowestName = 80;
+
+} // namespace
+
 void TFrmMain::ApplyColumnWidths() {
     // Columns keep the widths of the designed grid, whatever room the window gives it: the
     // fixed columns and the sums take 440 pixels, and the questions share the rest.
     const TProKernel& k = Kernel();
     SGd->SetDefaultColWidth((DesignedGrid.width() - 440) / std::max<int>(k.QuestionCount, 1));
     for (const auto& [col, width] :
-         {std::pair{ScoreSheet::PlaceCol, 25}, std::pair{ScoreSheet::NumberCol, 25},
-          std::pair{ScoreSheet::NameCol, 200}, std::pair{int(k.InTourCol), 60},
+         {std::pair{ScoreSheet::PlaceCol, 25}, std::pair{ScoreSheet::NumberCol, NumberWidth},
+          std::pair{ScoreSheet::NameCol, NameWidth}, std::pair{int(k.InTourCol), 60},
           std::pair{int(k.TotalCol), 60}, std::pair{int(k.RatingCol), 60}})
         SGd->SetColWidth(col, width);
+    // What the operator widened stays so while the table keeps its columns.
+    if (draggedQuestions_ != k.QuestionCount)
+        dragged_.clear();
+    for (const auto& [col, width] : dragged_)
+        SGd->SetColWidth(col, width);
+    FitNumberColumn();
+}
+
+void TFrmMain::FitNumberColumn() {
+    const auto base = [this](int col, int designed) {
+        const auto it = dragged_.find(col);
+        return it != dragged_.end() ? it->second : designed;
+    };
+    const int number = base(ScoreSheet::NumberCol, NumberWidth);
+    const int name = base(ScoreSheet::NameCol, NameWidth);
+    const int width = std::max(number, SGd->WidestTextWidth(ScoreSheet::NumberCol));
+    SGd->SetColWidth(ScoreSheet::NumberCol, width);
+    // The table keeps its width where the names can spare the room.
+    SGd->SetColWidth(ScoreSheet::NameCol,
+                     std::max(name - (width - number), std::min(name, NarrowestName)));
+}
+
+void TFrmMain::ColumnDragged(int col, int width) {
+    if (draggedQuestions_ != Kernel().QuestionCount) {
+        dragged_.clear();
+        draggedQuestions_ = Kernel().QuestionCount;
+    }
+    // The names' width as dragged is what they show, with the numbers as wide as they are now.
+    if (col == ScoreSheet::NameCol) {
+        const auto it = dragged_.find(ScoreSheet::NumberCol);
+        const int number = it != dragged_.end() ? it->second : NumberWidth;
+        width += SGd->ColWidth(ScoreSheet::NumberCol) - number;
+    }
+    dragged_[col] = width;
+    FitNumberColumn();
 }
 
 void TFrmMain::ClearTeamRows() {

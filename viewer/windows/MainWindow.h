@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -51,6 +52,8 @@ public:
     QLabel* Label2;
     QLabel* Label3;
     QLabel* LblPosle;
+    // What the last count took: its answers, and how many of them are "0" or "-".
+    QLabel* LblCount;
     TStringGrid* SGd;
     QGroupBox* GBxTimer;
     QToolButton* SpBTimer;
@@ -194,6 +197,10 @@ private:
     void CreateShortcuts();
     void CreateViewMenu();
     void ApplyColumnWidths();
+    // The number column as wide as its widest number, the names giving it the room.
+    void FitNumberColumn();
+    void ColumnDragged(int col, int width);
+    void ShowCountLine();
     // The views of the document follow it: headings into the labels, the grid's font and
     // columns to a new layout.
     void ShowHeadings();
@@ -206,6 +213,10 @@ private:
 
     ViewerSettings settings_;
     std::unique_ptr<Tournament> doc_;
+    // Widths the operator dragged, by column, for the table of `draggedQuestions_` questions;
+    // a table of another count starts from the designed widths again.
+    std::map<int, int> dragged_;
+    int draggedQuestions_ = -1;
     bool alphaBlend_ = true;
     int alphaBlendValue_ = 0;
 };
