@@ -1,13 +1,22 @@
 // The compute command through the main window: weights, sums, the order of places, the
 // refusal, and the autosave file it leaves.
+#include "AllWindows.h"
+#include "GridEditing.h"
 #include "ModalHelper.h"
 #include "ReferenceSort.h"
+#include "Standings.h"
 #include "TextFile.h"
 #include "TourFormat.h"
 #include "ViewerFixture.h"
+#include "Widgets.h"
 
+#include <QCheckBox>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -23,6 +32,28 @@ std::vector<QStringList> FourTeams() {
             {"2", "B", "", "", "+"},
             {"3", "C", "1", "x", ""},
             {"4", "D", "+", "+", ""}};
+}
+
+QStringList Names(int teams) {
+    QStringList out;
+    for (int r = 1; r <= teams; ++r)
+        out << Cell(2, r);
+    return out;
+}
+
+// The tooltip shown over the place column's header, the top-left fixed cell.
+QString PlaceHeaderTip() {
+    auto* corner = FrmMain->SGd->findChild<QWidget*>(QStringLiteral("SGdFixedCorner"));
+    if (!corner)
+        return QStringLiteral("no corner");
+    // A tooltip goes a moment after it is hidden.
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !QToolTip::isVisible(); }))
+        return QStringLiteral("the last tooltip stays");
+    const QPoint at = corner->rect().center();
+    QHelpEvent help(QEvent::ToolTip, at, corner->mapToGlobal(at));
+    QCoreApplication::sendEvent(corner, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
 }
 
 QStringList Column0(int teams) {
@@ -57,6 +88,11 @@ private slots:
     void secondRunChangesNothing();
     void rankingMatchesThreeStableSorts();
     void swapMovesCarriedTotals();
+    void placesByTotal_data();
+    void placesByTotal();
+    void placesByTotalFromTheSettingsWindow();
+    void countLineTellsMissLikeMarks_data();
+    void countLineTellsMissLikeMarks();
 };
 
 void TestScoring::fourTeams_data() {
@@ -345,6 +381,118 @@ void TestScoring::swapMovesCarriedTotals() {
     QCOMPARE(Row(1, 1, 6), (QStringList{"1", "A", "+", "1", "51", "2"}));
     QCOMPARE(Row(2, 1, 6), (QStringList{"3", "C", "", "0", "7", "0"}));
     QCOMPARE(FrmMain->Kernel().CarriedTotals, (std::vector<qint32>{50, 7, 0}));
+}
+
+// A carried the most into the tour and took nothing in it; B took both questions, C one.
+void TestScoring::placesByTotal_data() {
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<std::vector<qint32>>("carried");
+    QTest::addColumn<QString>("table");
+    QTest::addColumn<QString>("hall");
+    QTest::addColumn<bool>("tip");
+    const std::vector<qint32> carried{5, 0, 1};
+    QTest::newRow("by the tour, the hall by the total: said")
+        << "PlacesByTotal=0" << carried << "B C A"
+        << "A B C" << true;
+    QTest::newRow("by the total, as the hall") << "PlacesByTotal=1" << carried << "A B C"
+                                               << "A B C" << false;
+    QTest::newRow("by rating, then the total")
+        << "SortedOnPoints=0\nPlacesByTotal=1" << carried << "A B C"
+        << "A B C" << false;
+    QTest::newRow("by rating in the tour: said") << "SortedOnPoints=0" << carried << "B C A"
+                                                 << "A B C" << true;
+    QTest::newRow("nothing carried: the same order, nothing said")
+        << "PlacesByTotal=0" << std::vector<qint32>{0, 0, 0} << "B C A"
+        << "B C A" << false;
+    QTest::newRow("rows by number: no places to compare") << "VisualSorted=0" << carried << "A B C"
+                                                          << "A B C" << false;
+}
+
+// The places the operator reads out and the hall's agree when the table ranks by the total; where
+// they do not, the place column's header says so.
+void TestScoring::placesByTotal() {
+    QFETCH(QString, settings);
+    QFETCH(std::vector<qint32>, carried);
+    QFETCH(QString, table);
+    QFETCH(QString, hall);
+    QFETCH(bool, tip);
+    WriteSettings(QStringList{"[Main]", "ComAmount=3", "AmountQ=2"} + settings.split(u'\n'));
+    auto w = NewMainWindow();
+    w->SetAlphaBlend(false);
+    w->show();
+    FillRows({{"1", "A", "", ""}, {"2", "B", "+", "+"}, {"3", "C", "+", ""}});
+    FrmMain->Kernel().CarriedTotals = carried;
+    ModalHelper modal;
+    w->Image1Click();
+    QVERIFY(modal.seen.empty());
+    QCOMPARE(Names(3).join(u' '), table);
+    QStringList shown;
+    for (const StandingsTeam& t : w->PublishedStandings().Teams)
+        shown << t.Name;
+    QCOMPARE(shown.join(u' '), hall);
+    const QString said = tip ? QStringLiteral("Места по туру; на табло — по сумме") : QString();
+    QCOMPARE(w->SGd->model()->headerData(0, Qt::Horizontal, Qt::ToolTipRole).toString(), said);
+    QCOMPARE(PlaceHeaderTip(), said);
+    // Undone, the count takes its word back with it.
+    w->SGdEditing->Undo();
+    QCOMPARE(PlaceHeaderTip(), QString());
+}
+
+void TestScoring::placesByTotalFromTheSettingsWindow() {
+    WriteSettings({"[Main]", "ComAmount=3", "AmountQ=2"});
+    AllWindows windows;
+    QVERIFY(!FrmTuning->ChBPlacesByTotal->isChecked());
+    QCOMPARE(FrmTuning->ChBPlacesByTotal->text(),
+             QStringLiteral("Места в таблице — по сумме всех туров"));
+    FillRows({{"1", "A", "", ""}, {"2", "B", "+", "+"}, {"3", "C", "+", ""}});
+    FrmMain->Kernel().CarriedTotals = {5, 0, 1};
+    FrmMain->NTunings->trigger();
+    FrmTuning->ChBPlacesByTotal->setChecked(true);
+    QTest::mouseClick(FrmTuning->SBSaveExit, Qt::LeftButton);
+    QVERIFY(TextFile::ReadAll(SettingsPath()).endsWith("NumFirstQ=1\r\nPlacesByTotal=1\r\n"));
+    QVERIFY(FrmMain->Settings().PlacesByTotal);
+    FrmMain->Image1Click();
+    QCOMPARE(Names(3).join(u' '), QStringLiteral("A B C"));
+    // Off again: the key stays in the file, as 0.
+    FrmMain->NTunings->trigger();
+    QVERIFY(FrmTuning->ChBPlacesByTotal->isChecked());
+    FrmTuning->ChBPlacesByTotal->setChecked(false);
+    QTest::mouseClick(FrmTuning->SBSaveExit, Qt::LeftButton);
+    QVERIFY(TextFile::ReadAll(SettingsPath()).endsWith("NumFirstQ=1\r\nPlacesByTotal=0\r\n"));
+    QVERIFY(!FrmMain->Settings().PlacesByTotal);
+}
+
+void TestScoring::countLineTellsMissLikeMarks_data() {
+    QTest::addColumn<QStringList>("marks"); // the two teams' marks, "|" between questions
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<bool>("warned");
+    QTest::newRow("plus signs") << QStringList{"+|", "+|+"} << "Подсчёт: взятых ответов — 3."
+                                << false;
+    QTest::newRow("a zero and a dash among them")
+        << QStringList{"0|+", "-| 0 "} << "Подсчёт: взятых ответов — 4, из них «0» или «-»: 3."
+        << true;
+    QTest::newRow("nothing taken")
+        << QStringList{"|", "|"} << "Подсчёт: взятых ответов — 0." << false;
+}
+
+// After a count the operator sees how many marks it took, and how many of them were typed as
+// "0" or "-", which read like misses but count.
+void TestScoring::countLineTellsMissLikeMarks() {
+    QFETCH(QStringList, marks);
+    QFETCH(QString, line);
+    QFETCH(bool, warned);
+    WriteSettings({"[Main]", "ComAmount=2", "AmountQ=2"});
+    auto w = NewMainWindow();
+    QVERIFY(w->LblCount->text().isEmpty());
+    FillRows({QStringList{"1", "A"} + marks[0].split(u'|'),
+              QStringList{"2", "B"} + marks[1].split(u'|')});
+    w->Image1Click();
+    QCOMPARE(w->LblCount->text(), line);
+    QCOMPARE(w->LblCount->toolTip(),
+             warned ? QStringLiteral("Считается взятым: любой текст — ответ") : QString());
+    // A new layout clears it: it told of the table as it was.
+    w->SetUpTable();
+    QVERIFY(w->LblCount->text().isEmpty());
 }
 
 QTEST_MAIN(TestScoring)

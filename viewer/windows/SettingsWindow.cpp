@@ -4,6 +4,7 @@
 #include "Application.h"
 #include "Widgets.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QColorDialog>
 #include <QComboBox>
@@ -171,6 +172,12 @@ void TFrmTuning::CreateControls() {
     RBInNomber = radio(GBxInTable, "RBInNomber", QStringLiteral("По номеру"), 16, 56);
     RBInPosition->setChecked(true);
 
+    // Beside the number of teams: the one free row wide enough for its caption.
+    ChBPlacesByTotal =
+        new QCheckBox(QStringLiteral("Места в таблице — по сумме всех туров"), GroupBox1);
+    ChBPlacesByTotal->setObjectName(QStringLiteral("ChBPlacesByTotal"));
+    ChBPlacesByTotal->setGeometry(80, 194, 321, 17);
+
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(8, 560, 193, 65);
@@ -194,7 +201,8 @@ void TFrmTuning::CreateControls() {
     setTabOrder(SpBColor, RBQ);
     setTabOrder(RBQ, CBxNumQ);
     setTabOrder(CBxNumQ, RBInPosition);
-    setTabOrder(RBInPosition, SBSaveExit);
+    setTabOrder(RBInPosition, ChBPlacesByTotal);
+    setTabOrder(ChBPlacesByTotal, SBSaveExit);
     setTabOrder(SBSaveExit, SpBVithoutSaving);
 }
 
@@ -251,6 +259,7 @@ void TFrmTuning::ShowValues(const ViewerSettings& inForce) {
     ColorDlg->setCurrentColor(ColorFromValue(chosenColor_));
     (inForce.SortedOnPoints ? RBQ : RBRat)->setChecked(true);
     (inForce.VisualSorted ? RBInPosition : RBInNomber)->setChecked(true);
+    ChBPlacesByTotal->setChecked(inForce.PlacesByTotal);
 }
 
 void TFrmTuning::SpBColorClick() {
@@ -296,6 +305,7 @@ void TFrmTuning::SBSaveExitClick() {
         chosen.Link = LELink->text();
         chosen.SortedOnPoints = RBQ->isChecked();
         chosen.VisualSorted = RBInPosition->isChecked();
+        chosen.PlacesByTotal = ChBPlacesByTotal->isChecked();
         chosen.NumFirstQ = firstQuestion;
         chosen.FormColor = chosenColor_;
         if (owner_) {

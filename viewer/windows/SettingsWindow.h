@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QColorDialog;
 class QComboBox;
 class QFrame;
@@ -54,6 +55,8 @@ public:
     QGroupBox* GBxInTable;
     QRadioButton* RBInPosition;
     QRadioButton* RBInNomber;
+    // The table's places by the total of all tours, as the hall screen has them.
+    QCheckBox* ChBPlacesByTotal;
     QFrame* Panel1;
     QPushButton* SBSaveExit;
     QPushButton* SpBVithoutSaving;
