@@ -1,4 +1,5 @@
-// The settings window: filling at start, the colour check, the save step and leaving unsaved.
+// The settings window: filling at start, the colour check, the save step and leaving unsaved;
+// its place on small screens and its taskbar button while it stands in for the main window.
 #include "AllWindows.h"
 #include "ModalHelper.h"
 #include "TestFiles.h"
@@ -8,11 +9,17 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QDir>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
 #include <QTest>
+#include <QWindow>
 
 namespace {
 
@@ -78,7 +85,11 @@ private slots:
     void saveFrom20To12Questions();
     void saveKeepsOrAsksForRows_data();
     void saveKeepsOrAsksForRows();
+    void leaveWithoutSaving_data();
     void leaveWithoutSaving();
+    void fitsTheScreen_data();
+    void fitsTheScreen();
+    void standsInForTheMainWindow();
     void colorCheck_data();
     void colorCheck();
     void firstQuestionNumber_data();
@@ -282,14 +293,35 @@ void TestTuning::saveKeepsOrAsksForRows() {
     QCOMPARE(TeamRows(), empty << QStringList(teams, "0").join(u' '));
 }
 
+void TestTuning::leaveWithoutSaving_data() {
+    QTest::addColumn<QString>("escIn"); // where Esc is pressed; empty: the button is clicked
+    QTest::newRow("button") << QString();
+    QTest::newRow("Esc in the window") << QStringLiteral("FrmTuning");
+    QTest::newRow("Esc in the name box") << QStringLiteral("LENameTour");
+    QTest::newRow("Esc in the team count") << QStringLiteral("LEColCom");
+    QTest::newRow("Esc in the first number") << QStringLiteral("CBxNumQ");
+    QTest::newRow("Esc on a radio button") << QStringLiteral("RBRat");
+    QTest::newRow("Esc on the save button") << QStringLiteral("SBSaveExit");
+}
+
 void TestTuning::leaveWithoutSaving() {
+    QFETCH(QString, escIn);
     AllWindows w;
     SetCell(2, 1, QStringLiteral("Знатоки"));
     Open();
     FrmTuning->LENameTour->setText(QStringLiteral("Кубок Осени"));
     FrmTuning->UpDown->SetPosition(12);
     FrmTuning->RBRat->setChecked(true);
-    QTest::mouseClick(FrmTuning->SpBVithoutSaving, Qt::LeftButton);
+    ModalHelper modals;
+    if (escIn.isEmpty()) {
+        QTest::mouseClick(FrmTuning->SpBVithoutSaving, Qt::LeftButton);
+    } else {
+        QWidget* at =
+            escIn == FrmTuning->objectName() ? FrmTuning : FrmTuning->findChild<QWidget*>(escIn);
+        QVERIFY(at);
+        QTest::keyClick(at, Qt::Key_Escape);
+    }
+    QVERIFY(modals.seen.empty());
     QVERIFY(FrmMain->isVisible());
     QVERIFY(!FrmTuning->isVisible());
     QVERIFY(!QFile::exists(SettingsPath()));
@@ -302,6 +334,97 @@ void TestTuning::leaveWithoutSaving() {
     QCOMPARE(FrmTuning->LENameTour->text(), QStringLiteral("ERROR"));
     QCOMPARE(FrmTuning->LEAmountQ->text(), QStringLiteral("20"));
     QVERIFY(FrmTuning->RBQ->isChecked());
+}
+
+void TestTuning::fitsTheScreen_data() {
+    QTest::addColumn<int>("screen");
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    for (int i = 0; i < screens.size(); ++i)
+        QTest::newRow(screens[i]->name().toUtf8().constData()) << i;
+}
+
+// On the screen of the main window the frame stays within the available area, at the designed
+// place where that area holds it; where the area is lower than the window, the group boxes
+// scroll up and down while both leave buttons stay in sight. Reopened after being moved partly
+// off the screen, it comes back within it.
+void TestTuning::fitsTheScreen() {
+    QFETCH(int, screen);
+    QScreen* s = QGuiApplication::screens().at(screen);
+    const QRect available = s->availableGeometry();
+    AllWindows w;
+    FrmMain->SetAlphaBlend(false);
+    FrmTuning->SetAlphaBlend(false);
+    FrmMain->setScreen(s);
+    FrmMain->move(available.topLeft());
+    QTRY_COMPARE(FrmMain->screen(), s);
+    for (int opening = 1; opening <= 2; ++opening) {
+        Open();
+        QVERIFY(QTest::qWaitForWindowExposed(FrmTuning));
+        const QRect frame = FrmTuning->frameGeometry();
+        QVERIFY2(available.contains(frame),
+                 qPrintable(QStringLiteral("opening %1: frame %2,%3 %4x%5 in %6,%7 %8x%9")
+                                .arg(opening)
+                                .arg(frame.x())
+                                .arg(frame.y())
+                                .arg(frame.width())
+                                .arg(frame.height())
+                                .arg(available.x())
+                                .arg(available.y())
+                                .arg(available.width())
+                                .arg(available.height())));
+        const bool roomy =
+            available.contains(TFrmTuning::DesignedFrame.translated(available.topLeft()));
+        if (roomy && opening == 1)
+            QCOMPARE(frame, TFrmTuning::DesignedFrame.translated(available.topLeft()));
+        for (const QWidget* b : {FrmTuning->SBSaveExit, FrmTuning->SpBVithoutSaving}) {
+            const QRect place(b->mapTo(FrmTuning, QPoint(0, 0)), b->size());
+            QVERIFY2(FrmTuning->rect().contains(place), qPrintable(b->objectName()));
+        }
+        // Scroll bars only where the group boxes need them, and no sideways one where the
+        // screen has the width for the window and an upright bar.
+        QScrollArea* box = FrmTuning->ScrollBox1;
+        const QSize contents = box->widget()->size();
+        QCOMPARE(box->verticalScrollBar()->isVisible(),
+                 box->viewport()->height() < contents.height());
+        QCOMPARE(box->horizontalScrollBar()->isVisible(),
+                 box->viewport()->width() < contents.width());
+        if (roomy)
+            QVERIFY(!box->verticalScrollBar()->isVisible());
+        const int bar = FrmTuning->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        if (available.width() >= TFrmTuning::DesignedFrame.width() + bar)
+            QVERIFY(!box->horizontalScrollBar()->isVisible());
+        // Scrolled down, the last group box's bottom comes in sight.
+        box->verticalScrollBar()->setValue(box->verticalScrollBar()->maximum());
+        const int applBottom =
+            FrmTuning->GBxAppl->mapTo(box->viewport(), QPoint(0, FrmTuning->GBxAppl->height())).y();
+        QVERIFY(applBottom > 0);
+        QVERIFY(applBottom <= box->viewport()->height());
+        QTest::mouseClick(FrmTuning->SpBVithoutSaving, Qt::LeftButton);
+        QVERIFY(!FrmTuning->isVisible());
+        // Left half past the bottom right corner for the next opening.
+        FrmTuning->move(available.bottomRight() - QPoint(frame.width(), frame.height()) / 2);
+    }
+}
+
+// It has the program's taskbar button and Alt+Tab entry while the main window is hidden: a
+// window of its own, owned by no other (an owned window has no taskbar button on Windows),
+// with no button in its title bar.
+void TestTuning::standsInForTheMainWindow() {
+    AllWindows w;
+    Open();
+    QVERIFY(!FrmMain->isVisible());
+    QVERIFY(FrmTuning->isWindow());
+    QCOMPARE(FrmTuning->windowType(), Qt::Window);
+    QVERIFY(FrmTuning->windowHandle());
+    QCOMPARE(FrmTuning->windowHandle()->transientParent(), nullptr);
+    const Qt::WindowFlags buttons = Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                                    Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint;
+    QCOMPARE(FrmTuning->windowFlags() & buttons, Qt::WindowFlags());
+    QVERIFY(!(FrmTuning->windowFlags() & Qt::WindowStaysOnTopHint));
+    // The second opening too.
+    QTest::mouseClick(FrmTuning->SpBVithoutSaving, Qt::LeftButton);
+    Open();
+    QCOMPARE(FrmTuning->windowHandle()->transientParent(), nullptr);
 }
 
 void TestTuning::colorCheck_data() {

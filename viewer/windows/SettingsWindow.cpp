@@ -9,11 +9,18 @@
 #include <QColorDialog>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QWindow>
+#include <algorithm>
 
 TFrmTuning* FrmTuning = nullptr;
 
@@ -75,11 +82,13 @@ bool parseWholeNumber(const QString& text, qint32& out) {
 
 } // namespace
 
+// A window of its own, not a tool window: it stands in for the hidden main window, so it has the
+// program's taskbar button and Alt+Tab entry then (showEvent). No button in its title bar.
 TFrmTuning::TFrmTuning(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint) {
     setObjectName(QStringLiteral("FrmTuning"));
     setWindowTitle(QStringLiteral("Настройки"));
-    setGeometry(323, 76, 452, 665);
+    setGeometry(DesignedFrame); // the frame is fitted to the screen when the window is shown
     setFont(DesignFont(11, false));
     setAutoFillBackground(true);
     QPalette p = palette();
@@ -98,7 +107,17 @@ TFrmTuning::TFrmTuning(QWidget* parent)
 }
 
 void TFrmTuning::CreateControls() {
-    GroupBox1 = new QGroupBox(QStringLiteral("Настройки вида:"), this);
+    ScrollBox1 = new QScrollArea(this);
+    ScrollBox1->setObjectName(QStringLiteral("ScrollBox1"));
+    ScrollBox1->setFrameShape(QFrame::NoFrame);
+    ScrollBox1->viewport()->setAutoFillBackground(false); // the window's colour shows through
+    auto* contents = new QWidget;
+    contents->setObjectName(QStringLiteral("ScrollBox1Contents"));
+    contents->resize(ContentsSize);
+    ScrollBox1->setWidget(contents);
+    contents->setAutoFillBackground(false);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Настройки вида:"), contents);
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(8, 16, 417, 273);
     GroupBox1->setFont(DesignFont(11, true));
@@ -138,7 +157,7 @@ void TFrmTuning::CreateControls() {
     SpBColor->setIconSize({24, 24});
     connect(SpBColor, &QPushButton::clicked, this, &TFrmTuning::SpBColorClick);
 
-    GBxAppl = new QGroupBox(QStringLiteral("Настройки приложения: "), this);
+    GBxAppl = new QGroupBox(QStringLiteral("Настройки приложения: "), contents);
     GBxAppl->setObjectName(QStringLiteral("GBxAppl"));
     GBxAppl->setGeometry(8, 304, 417, 241);
     GBxAppl->setFont(DesignFont(11, true));
@@ -180,7 +199,7 @@ void TFrmTuning::CreateControls() {
 
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    Panel1->setGeometry(8, 560, 193, 65);
+    Panel1->setGeometry(8, PanelTop, 193, 65);
     Panel1->setFrameShape(QFrame::NoFrame);
     SBSaveExit =
         flatButton(Panel1, "SBSaveExit", QStringLiteral("Сохранить и выйти"), {16, 8, 161, 25});
@@ -204,6 +223,7 @@ void TFrmTuning::CreateControls() {
     setTabOrder(RBInPosition, ChBPlacesByTotal);
     setTabOrder(ChBPlacesByTotal, SBSaveExit);
     setTabOrder(SBSaveExit, SpBVithoutSaving);
+    PlaceControls();
 }
 
 void TFrmTuning::SetAlphaBlend(bool on) {
@@ -218,6 +238,110 @@ void TFrmTuning::SetAlphaBlendValue(int value) {
 
 void TFrmTuning::closeEvent(QCloseEvent* event) {
     event->ignore();
+}
+
+void TFrmTuning::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape) {
+        SpBVithoutSaving->click();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TFrmTuning::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    // Qt makes the window it was created under its owner (X11: transient for it), and on
+    // Windows an owned window has no taskbar button; with the main window hidden the program
+    // would have none. Set before each showing, which is when the platform takes it.
+    if (QWindow* handle = windowHandle())
+        handle->setTransientParent(nullptr);
+    // On the screen of the window it stands in for.
+    const QWidget* opener = parentWidget();
+    screen_ = opener ? opener->screen() : screen();
+    FitToScreen();
+    // The frame's size is known once the platform has shown the window.
+    QMetaObject::invokeMethod(this, &TFrmTuning::FitToNewFrame, Qt::QueuedConnection);
+}
+
+void TFrmTuning::moveEvent(QMoveEvent* event) {
+    QWidget::moveEvent(event);
+    FitToNewFrame();
+}
+
+void TFrmTuning::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    PlaceControls();
+    FitToNewFrame();
+}
+
+QRect TFrmTuning::FitWithin(const QRect& frame, const QRect& available) {
+    QRect out = frame;
+    out.setWidth(std::min(out.width(), available.width()));
+    out.setHeight(std::min(out.height(), available.height()));
+    if (out.right() > available.right())
+        out.moveRight(available.right());
+    if (out.bottom() > available.bottom())
+        out.moveBottom(available.bottom());
+    if (out.left() < available.left())
+        out.moveLeft(available.left());
+    if (out.top() < available.top())
+        out.moveTop(available.top());
+    return out;
+}
+
+QMargins TFrmTuning::FrameMargins() const {
+    const QRect outer = frameGeometry();
+    const QRect inner = geometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
+}
+
+void TFrmTuning::FitToScreen() {
+    if (fitting_ || !screen_)
+        return;
+    const QRect available = screen_->availableGeometry();
+    const QMargins margins = FrameMargins();
+    QRect frame =
+        fittedTo_ == screen_ ? frameGeometry() : DesignedFrame.translated(available.topLeft());
+    frame = FitWithin(frame, available);
+    // Where the group boxes must scroll, the window is made wider by the scroll bar, so that
+    // they scroll only up and down.
+    if (ControlsHeight(frame.height() - margins.top() - margins.bottom()) < ContentsSize.height()) {
+        const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr,
+                                             ScrollBox1->verticalScrollBar());
+        frame.setWidth(
+            std::max(frame.width(), ContentsSize.width() + bar + margins.left() + margins.right()));
+        frame = FitWithin(frame, available);
+    }
+    fitting_ = true;
+    resize(frame.size().shrunkBy(margins));
+    move(frame.topLeft()); // a window's position is its frame's
+    fitting_ = false;
+    fittedTo_ = screen_;
+    margins_ = margins;
+}
+
+void TFrmTuning::FitToNewFrame() {
+    if (fitting_ || !isVisible() || fittedTo_ != screen_)
+        return;
+    const QMargins margins = FrameMargins();
+    // A window being framed anew has no frame for a moment: that frame is not known, not gone.
+    if (margins == margins_ || (margins.isNull() && !margins_.isNull()))
+        return;
+    FitToScreen();
+}
+
+int TFrmTuning::ControlsHeight(int clientHeight) const {
+    // As designed where the window has the room; else Panel1 keeps a few pixels below it and
+    // the group boxes scroll above it.
+    constexpr int below = 4;
+    return std::clamp(clientHeight - Panel1->height() - below, 0, PanelTop);
+}
+
+void TFrmTuning::PlaceControls() {
+    const int top = ControlsHeight(height());
+    ScrollBox1->setGeometry(0, 0, width(), top);
+    Panel1->move(Panel1->x(), top);
 }
 
 void TFrmTuning::FormCreate() {

@@ -3,6 +3,9 @@
 
 #include "ViewerSettings.h"
 
+#include <QMargins>
+#include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 class QCheckBox;
@@ -13,6 +16,8 @@ class QGroupBox;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class QScreen;
+class QScrollArea;
 class TUpDown;
 
 // What the settings window edits and hands back: the window that opens it (its parent).
@@ -36,6 +41,17 @@ class TFrmTuning : public QWidget {
 public:
     explicit TFrmTuning(QWidget* parent = nullptr);
 
+    // The window's outer frame as designed, its place counted from the top-left corner of the
+    // available area of the screen it opens on.
+    static constexpr QRect DesignedFrame{323, 76, 452, 665};
+    // The room the two group boxes take, and Panel1's designed top: with less height than
+    // that, the group boxes scroll and Panel1 with the leave buttons stays in sight below them.
+    static constexpr QSize ContentsSize{433, 553};
+    static constexpr int PanelTop = 560;
+
+    // `frame` made no larger than `available` and then moved into it.
+    static QRect FitWithin(const QRect& frame, const QRect& available);
+
     // Controls, named as designed.
     QGroupBox* GroupBox1;
     QLineEdit* LENameTour;
@@ -57,6 +73,9 @@ public:
     QRadioButton* RBInNomber;
     // The table's places by the total of all tours, as the hall screen has them.
     QCheckBox* ChBPlacesByTotal;
+    // Holds GroupBox1 and GBxAppl at their designed places, and scrolls them where the screen
+    // is too small for the window.
+    QScrollArea* ScrollBox1;
     QFrame* Panel1;
     QPushButton* SBSaveExit;
     QPushButton* SpBVithoutSaving;
@@ -80,12 +99,25 @@ public slots:
     void SpBVithoutSavingClick();
 
 protected:
-    // The window is left only through its two buttons.
+    // The window is left only through its two buttons; Esc is "Не сохранять изменения".
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     void CreateControls();
     void ReturnToMainWindow();
+    // Puts the frame within the available area of the screen the window opens on: at the
+    // designed place the first time there, else where it was left; smaller where it must be.
+    void FitToScreen();
+    // Once the frame is known (X11: when the window manager has framed the window), again.
+    void FitToNewFrame();
+    QMargins FrameMargins() const;
+    // The height of ScrollBox1, and so Panel1's top, in a client area `clientHeight` high.
+    int ControlsHeight(int clientHeight) const;
+    void PlaceControls();
 
     // The owner's values, or the defaults without one; a save starts from them.
     ViewerSettings ValuesInForce() const;
@@ -99,6 +131,11 @@ private:
     // The arrows' positions when the window was filled: left there, a count is not changed.
     int shownTeams_ = 0;
     int shownQuestions_ = 0;
+    // The screen it opens on, the one it was last fitted to, and the frame's margins then.
+    QPointer<QScreen> screen_;
+    QPointer<QScreen> fittedTo_;
+    QMargins margins_;
+    bool fitting_ = false;
 };
 
 extern TFrmTuning* FrmTuning;
