@@ -132,6 +132,9 @@ public:
     bool TeamNamesFitFile(TourFormat::NameUse use);
     // The Save command's steps; true when the file was written.
     bool SaveTable();
+    // Runs `dialog` in the folder of the tournament file last chosen in it or the other file
+    // dialog, at first the user's documents; true when a file was chosen.
+    bool ChooseTourFile(QFileDialog* dialog);
 
     // Unsaved work: the table changed (typing, paste, clearing, a count) since it was last
     // saved or read from a tournament file, and holds anything.
@@ -213,6 +216,7 @@ private:
 
     ViewerSettings settings_;
     std::unique_ptr<Tournament> doc_;
+    QString tourFolder_; // where the last tournament file was chosen; empty for none yet
     // Widths the operator dragged, by column, for the table of `draggedQuestions_` questions;
     // a table of another count starts from the designed widths again.
     std::map<int, int> dragged_;

@@ -10,9 +10,11 @@
 #include "Tournament.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLocale>
+#include <QStandardPaths>
 
 namespace {
 
@@ -84,10 +86,25 @@ bool TFrmMain::TeamNamesFitFile(TourFormat::NameUse use) {
     return false;
 }
 
+bool TFrmMain::ChooseTourFile(QFileDialog* dialog) {
+    // Not the folder the program was started in: on Windows that is the program's own folder,
+    // hidden under AppData.
+    QString folder = tourFolder_;
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        folder = QDir::homePath();
+    dialog->setDirectory(folder);
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return false;
+    tourFolder_ = QFileInfo(dialog->selectedFiles().constFirst()).absolutePath();
+    return true;
+}
+
 bool TFrmMain::SaveTable() {
     if (!TeamNamesFitFile(TourFormat::NameUse::Save))
         return false;
-    if (SaveDlg->exec() != QDialog::Accepted || SaveDlg->selectedFiles().isEmpty()) {
+    if (!ChooseTourFile(SaveDlg)) {
         Application::ShowMessage(QStringLiteral("Сохранение не произведено"), kUserCancelled);
         return false;
     }
@@ -109,7 +126,7 @@ template <class Read> void readCommand(TFrmMain* w, Read read) {
     Application::Run([w, read] {
         if (!w->UnsavedChangesAnswered())
             return;
-        if (w->OpenDlg->exec() != QDialog::Accepted || w->OpenDlg->selectedFiles().isEmpty()) {
+        if (!w->ChooseTourFile(w->OpenDlg)) {
             Application::ShowMessage(kReadCancelled, kUserCancelled);
             return;
         }
