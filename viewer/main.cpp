@@ -31,7 +31,7 @@ int main(int argc, char* argv[]) {
     QObject::connect(&guard, &CopyGuard::CalledForward, FrmMain, &TFrmMain::ComeForward);
     AboutBox = new TAboutBox(FrmMain);
     FrmTuning = new TFrmTuning(FrmMain);
-    FrmMain->show();
+    FrmMain->ShowAsLeft();
     FrmMain->activateWindow();
     // What a crash left in the recovery file is offered once the windows are up.
     QTimer::singleShot(0, FrmMain, &TFrmMain::OfferRecovery);

@@ -1,11 +1,15 @@
 // The viewer as the operator left it: the file dialogs in the folder of the last tournament
-// file (the user's documents at first, never the program's folder).
+// file (the user's documents at first, never the program's folder), and the main window
+// maximized if it was, after a crash too.
 #include "ModalHelper.h"
 #include "TextFile.h"
 #include "TourFormat.h"
 #include "ViewerFixture.h"
+#include "ViewerSettings.h"
+#include "WindowPlace.h"
 
 #include <QDir>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,10 +39,16 @@ class TestAsLeft : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanup() { WriteSettings({}); }
+    void cleanup() {
+        WriteSettings({});
+        QFile::remove(TFrmMain::RecoveryPath());
+    }
 
     void dialogsStartInTheLastFolder_data();
     void dialogsStartInTheLastFolder();
+    void maximizedAtStart_data();
+    void maximizedAtStart();
+    void maximizedComesBackAfterACrash();
 
 private:
     QTemporaryDir home_;
@@ -145,6 +155,72 @@ void TestAsLeft::dialogsStartInTheLastFolder() {
         QCOMPARE(modals.seen.size(), 2u); // the dialog and the note after it
     }
     QCOMPARE(seen, folders);
+}
+
+void TestAsLeft::maximizedAtStart_data() {
+    QTest::addColumn<QStringList>("lines");
+    QTest::addColumn<bool>("maximized");
+    QTest::newRow("no settings file") << QStringList{} << false;
+    QTest::newRow("left maximized") << QStringList{"[Main]", "MainMaximized=1"} << true;
+    QTest::newRow("left normal") << QStringList{"[Main]", "MainMaximized=0"} << false;
+    QTest::newRow("no number") << QStringList{"[Main]", "MainMaximized=да"} << false;
+}
+
+void TestAsLeft::maximizedAtStart() {
+    QFETCH(QStringList, lines);
+    QFETCH(bool, maximized);
+    WriteSettings(lines);
+    auto w = NewMainWindow();
+    w->ShowAsLeft();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+    if (maximized) {
+        QTRY_VERIFY(w->isMaximized());
+    } else {
+        const QRect available = w->screen()->availableGeometry();
+        QTRY_COMPARE(w->frameGeometry(), FitFrame(TFrmMain::DesignedFrame, available));
+        QVERIFY(!w->isMaximized());
+    }
+    // Starting as it was left writes nothing.
+    QCoreApplication::processEvents();
+    QCOMPARE(QFile::exists(SettingsPath()), !lines.isEmpty());
+}
+
+// Maximized, then gone without Exit, as after kill -9: at the next start the recovery file is
+// offered and the window is maximized again. Restored, it takes its designed size, and the
+// settings file says so, its other lines kept.
+void TestAsLeft::maximizedComesBackAfterACrash() {
+    WriteSettings(Settings);
+    {
+        auto w = NewMainWindow();
+        w->ShowAsLeft();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        w->setWindowState(Qt::WindowMaximized);
+        QTRY_VERIFY(WindowSettings::Read().MainMaximized);
+        // Minimized from maximized tells nothing new.
+        w->setWindowState(Qt::WindowMinimized | Qt::WindowMaximized);
+        QTest::qWait(20);
+        QVERIFY(WindowSettings::Read().MainMaximized);
+        w->setWindowState(Qt::WindowMaximized);
+        SetCell(2, 1, QStringLiteral("Сова"));
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(TFrmMain::RecoveryPath()).size() > 0, 3000);
+    }
+    auto w = NewMainWindow();
+    ModalHelper modals;
+    modals.ThenPress(QMessageBox::Yes);
+    w->ShowAsLeft();
+    w->OfferRecovery();
+    QCOMPARE(modals.seen.size(), 2u); // the offer, and the read done
+    QCOMPARE(Cell(2, 1), QStringLiteral("Сова"));
+    QTRY_VERIFY(w->isMaximized());
+
+    // Restored, it has the designed size it was given before it was maximized.
+    w->showNormal();
+    QTRY_COMPARE(w->frameGeometry().size(),
+                 FitFrame(TFrmMain::DesignedFrame, w->screen()->availableGeometry()).size());
+    QTRY_VERIFY(!WindowSettings::Read().MainMaximized);
+    const ViewerSettings kept = ViewerSettings::Read();
+    QCOMPARE(kept.ComAmount, 1);
+    QCOMPARE(kept.AmountQ, 10);
 }
 
 QTEST_MAIN(TestAsLeft)

@@ -68,3 +68,23 @@ void HallSettings::Write() const {
     SettingsTable::Write(ini, kSection, HallSettingKeys, *this);
     ini.UpdateFile();
 }
+
+WindowSettings::WindowSettings() {
+    SettingsTable::SetDefaults(WindowSettingKeys, *this);
+}
+
+WindowSettings WindowSettings::Read() {
+    WindowSettings s;
+    try {
+        SettingsTable::Read(IniFile(ViewerSettings::Path()), kSection, WindowSettingKeys, s);
+    } catch (const EFileRefused&) {
+        // The main window's reading of the same file has said so.
+    }
+    return s;
+}
+
+void WindowSettings::Write() const {
+    IniFile ini = IniFile::ForUpdate(ViewerSettings::Path());
+    SettingsTable::Write(ini, kSection, WindowSettingKeys, *this);
+    ini.UpdateFile();
+}

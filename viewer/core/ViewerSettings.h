@@ -88,3 +88,20 @@ struct HallSettings {
 inline constexpr std::array<SettingKey<HallSettings>, 1> HallSettingKeys{{
     {u"HallRowsPerScreen", &HallSettings::HallRowsPerScreen, 30, {}, 12, 30},
 }};
+
+// Whether the main window is maximized, written as that changes, so that the window comes back
+// so at the next start, after a crash too. Apart from the nine keys, as the hall's key is.
+struct WindowSettings {
+    bool MainMaximized;
+
+    WindowSettings();
+    // The file's value, as ViewerSettings::Read reads its keys; the default for a file refused
+    // unread. Never fails.
+    static WindowSettings Read();
+    // Writes this key alone, other lines kept. Raises EIniFileException naming the file.
+    void Write() const;
+};
+
+inline constexpr std::array<SettingKey<WindowSettings>, 1> WindowSettingKeys{{
+    {u"MainMaximized", &WindowSettings::MainMaximized, 0, {}, 0, 1},
+}};

@@ -152,6 +152,9 @@ public:
     static QString RecoveryPath();
     // At start: offers the table a recovery file holds.
     void OfferRecovery();
+    // At start: shows the window as it was left, maximized if it was; whether it is maximized
+    // is kept in the settings file as that changes, so that a crash does not lose it.
+    void ShowAsLeft();
     // A later copy started from this folder: the window the operator works in comes forward.
     void ComeForward();
     // Moves the current cell to the next team whose number is `text`, else whose name holds
