@@ -33,6 +33,11 @@ int main(int argc, char* argv[]) {
     FrmTuning = new TFrmTuning(FrmMain);
     FrmMain->ShowAsLeft();
     FrmMain->activateWindow();
+    // The splash was shown first, and stands in front of the main window shown after it.
+    QTimer::singleShot(0, AboutBox, [] {
+        if (AboutBox->isVisible())
+            AboutBox->raise();
+    });
     // What a crash left in the recovery file is offered once the windows are up.
     QTimer::singleShot(0, FrmMain, &TFrmMain::OfferRecovery);
     const int rc = QApplication::exec();
