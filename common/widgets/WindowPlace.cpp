@@ -74,7 +74,9 @@ private:
     }
 
     void Fit() {
-        if (fitting_ || !window_->isVisible())
+        // A maximized or full-screen window has the place its state gives it.
+        if (fitting_ || !window_->isVisible() ||
+            window_->windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))
             return;
         const QRect outer = window_->frameGeometry();
         const QRect inner = window_->geometry();
