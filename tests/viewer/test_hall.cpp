@@ -831,8 +831,10 @@ void TestHall::keysFromEitherWindow() {
         hall->ActFullScreen->trigger();
     QWidget* to = nullptr;
     if (where == u"hall") {
+        // Not qWaitForWindowActive(): a window counts as active while its transient parent, the
+        // main window, is, so it would not wait for the platform to hand the hall the keyboard.
         hall->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(hall));
+        QVERIFY(QTest::qWaitFor([hall] { return QApplication::activeWindow() == hall; }));
         to = hall;
     } else {
         QVERIFY(ActivateMain());
