@@ -91,6 +91,15 @@ void OpenHall() {
     QApplication::processEvents();
 }
 
+// The hall on a whole screen, as on the projector. With one screen (as under Wine) it opens as
+// a window beside the main window, which can be far smaller than the screen its rows are
+// measured by: at scale 2 there, only the least window fits.
+void HallFullScreen() {
+    if (!FrmHall->isFullScreen())
+        FrmHall->ActFullScreen->trigger();
+    QVERIFY(FrmHall->isFullScreen());
+}
+
 // A tournament file of teams "name number total" for Continue.
 QString TourFile(const QTemporaryDir& dir, const QStringList& teams, int questions = 3) {
     QStringList lines{"[File]",
@@ -373,7 +382,11 @@ void TestHall::pages() {
     const int perPage = hall->RowsPerPage();
     QVERIFY(perPage > 0);
     QCOMPARE(hall->LblPage->isVisible(), hall->PageCount() > 1);
-    QCOMPARE(hall->TPage->isActive(), hall->PageCount() > 1);
+    // The pages turn while there is more than one, or while the strip shows its questions a part
+    // at a time (as in a window narrower than a screen).
+    QTableView* strip = hall->SGdTakes;
+    const bool stripTurns = strip->viewport()->width() < strip->horizontalHeader()->length();
+    QCOMPARE(hall->TPage->isActive(), hall->PageCount() > 1 || stripTurns);
     if (hall->PageCount() > 1) {
         // A page holds as many whole rows as fit above the strip, and its number stands in
         // the top corner.
@@ -552,18 +565,27 @@ void TestHall::textGrowsWithRows() {
     SetCell(2, 7, QStringLiteral("Лига выдающихся джентльменов из Коврова"));
     FrmMain->Image1Click();
     TFrmHall* hall = FrmHall;
+    HallFullScreen();
     const QAbstractItemModel* m = hall->SGdHall->model();
     for (int step = 0; step < 2; ++step) {
         const int text = qRound(hall->RowHeight() * 0.62);
         const QFont names = m->index(0, 2).data(Qt::FontRole).value<QFont>();
-        const QString sizes =
-            QStringLiteral("rows %1 px: numbers %2 px, names %3 px; strip rows %4 px, text %5 px")
-                .arg(hall->RowHeight())
-                .arg(hall->SGdHall->font().pixelSize())
-                .arg(names.pixelSize())
-                .arg(hall->SGdTakes->rowHeight(0))
-                .arg(hall->SGdTakes->font().pixelSize());
-        QVERIFY2(hall->SGdHall->font().pixelSize() >= text - 1, qPrintable(sizes));
+        const QHeaderView* across = hall->SGdHall->horizontalHeader();
+        const QString sizes = QStringLiteral("rows %1 px: numbers %2 px, names %3 px in %4 of %5 "
+                                             "px; strip rows %6 px, text %7 px")
+                                  .arg(hall->RowHeight())
+                                  .arg(hall->SGdHall->font().pixelSize())
+                                  .arg(names.pixelSize())
+                                  .arg(across->sectionSize(2))
+                                  .arg(across->length())
+                                  .arg(hall->SGdTakes->rowHeight(0))
+                                  .arg(hall->SGdTakes->font().pixelSize());
+        // The places and sums at the row's text size, unless that would leave the names less
+        // than 40 % of the width (rows of a twelfth on a 4:3 screen): then they give way only
+        // as far as that.
+        const bool namesAtTheirShare = across->sectionSize(2) <= std::ceil(across->length() * 0.4);
+        QVERIFY2(hall->SGdHall->font().pixelSize() >= text - 1 || namesAtTheirShare,
+                 qPrintable(sizes));
         // At a thirtieth the long name fits at the numbers' size; at a twelfth it gives way.
         QVERIFY2(step == 0 ? names.pixelSize() == hall->SGdHall->font().pixelSize()
                            : names.pixelSize() < hall->SGdHall->font().pixelSize(),
@@ -588,6 +610,7 @@ void TestHall::stripInParts() {
     const QString path = TourFile(dir, {"P 1 2", "Q 2 3", "R 3 1"}, 250);
     AllWindows w;
     OpenHall();
+    HallFullScreen();
     ModalHelper modal;
     modal.ThenChooseFile(path);
     FrmMain->NLoad->trigger();
@@ -957,6 +980,7 @@ void TestHall::looks() {
     WriteSettings({"[Main]", "ComAmount=6", "AmountQ=4", "FormColor=255"});
     AllWindows w;
     OpenHall();
+    HallFullScreen();
     QCOMPARE(FrmHall->palette().color(QPalette::Window), ColorFromValue(255));
     Fill(SixTeams);
     FrmMain->Image1Click();
