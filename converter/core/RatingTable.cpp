@@ -228,6 +228,19 @@ constexpr std::size_t kCommonWord = 100;
 
 // The teams the names left without a row, matched by LooseMatchKey to rows no team has, after
 // every exact match: an exact match always wins over a loose one.
+// Among several rows that fit a team, the one whose ID is the team's number, if only one is.
+void PreferTheTeamsId(QList<int>& candidates, const std::vector<RatingRow>& rows,
+                      const QString& number) {
+    if (candidates.size() < 2 || number.isEmpty())
+        return;
+    QList<int> sameId;
+    for (const int r : candidates)
+        if (rows[std::size_t(r)].Id == number)
+            sameId.append(r);
+    if (sameId.size() == 1)
+        candidates = sameId;
+}
+
 void MatchLoosely(RatingPlan& plan, std::vector<bool>& taken) {
     const std::vector<RatingRow>& rows = plan.Template.Rows;
     struct Loose {
@@ -279,14 +292,7 @@ void MatchLoosely(RatingPlan& plan, std::vector<bool>& taken) {
         }
         if (candidates.size() > 1 && !sameCity.isEmpty())
             candidates = sameCity;
-        if (candidates.size() > 1 && !team.Number.isEmpty()) {
-            QList<int> sameId;
-            for (const int r : candidates)
-                if (rows[std::size_t(r)].Id == team.Number)
-                    sameId.append(r);
-            if (sameId.size() == 1)
-                candidates = sameId;
-        }
+        PreferTheTeamsId(candidates, rows, team.Number);
         if (candidates.size() > 1) {
             team.Ambiguous = true;
         } else if (candidates.size() == 1) {
@@ -434,14 +440,7 @@ RatingPlan PlanRating(std::vector<RatingTour> tours, RatingTemplate tmpl) {
         QList<int> candidates = free(byNameAndCity.value(key));
         if (candidates.isEmpty())
             candidates = free(byName.value(key));
-        if (candidates.size() > 1 && !team.Number.isEmpty()) {
-            QList<int> sameId;
-            for (const int r : candidates)
-                if (rows[std::size_t(r)].Id == team.Number)
-                    sameId.append(r);
-            if (sameId.size() == 1)
-                candidates = sameId;
-        }
+        PreferTheTeamsId(candidates, rows, team.Number);
         if (candidates.size() == 1) {
             team.Match = candidates.front();
             taken[std::size_t(team.Match)] = true;

@@ -49,24 +49,40 @@ void ViewerSettings::Write() const {
     ini.UpdateFile();
 }
 
+namespace {
+
+// A key of its own in the main section, read and written apart from the nine: a file the main
+// window refused to read gives the default (that window has said so), and a write keeps every
+// other line.
+template <class Settings, std::size_t N>
+Settings ReadApart(const std::array<SettingKey<Settings>, N>& keys) {
+    Settings s;
+    try {
+        SettingsTable::Read(IniFile(ViewerSettings::Path()), kSection, keys, s);
+    } catch (const EFileRefused&) {
+    }
+    return s;
+}
+
+template <class Settings, std::size_t N>
+void WriteApart(const std::array<SettingKey<Settings>, N>& keys, const Settings& s) {
+    IniFile ini = IniFile::ForUpdate(ViewerSettings::Path());
+    SettingsTable::Write(ini, kSection, keys, s);
+    ini.UpdateFile();
+}
+
+} // namespace
+
 HallSettings::HallSettings() {
     SettingsTable::SetDefaults(HallSettingKeys, *this);
 }
 
 HallSettings HallSettings::Read() {
-    HallSettings s;
-    try {
-        SettingsTable::Read(IniFile(ViewerSettings::Path()), kSection, HallSettingKeys, s);
-    } catch (const EFileRefused&) {
-        // The main window's reading of the same file has said so; the hall opens at its default.
-    }
-    return s;
+    return ReadApart(HallSettingKeys);
 }
 
 void HallSettings::Write() const {
-    IniFile ini = IniFile::ForUpdate(ViewerSettings::Path());
-    SettingsTable::Write(ini, kSection, HallSettingKeys, *this);
-    ini.UpdateFile();
+    WriteApart(HallSettingKeys, *this);
 }
 
 WindowSettings::WindowSettings() {
@@ -74,17 +90,9 @@ WindowSettings::WindowSettings() {
 }
 
 WindowSettings WindowSettings::Read() {
-    WindowSettings s;
-    try {
-        SettingsTable::Read(IniFile(ViewerSettings::Path()), kSection, WindowSettingKeys, s);
-    } catch (const EFileRefused&) {
-        // The main window's reading of the same file has said so.
-    }
-    return s;
+    return ReadApart(WindowSettingKeys);
 }
 
 void WindowSettings::Write() const {
-    IniFile ini = IniFile::ForUpdate(ViewerSettings::Path());
-    SettingsTable::Write(ini, kSection, WindowSettingKeys, *this);
-    ini.UpdateFile();
+    WriteApart(WindowSettingKeys, *this);
 }
