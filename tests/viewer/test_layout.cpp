@@ -743,9 +743,15 @@ void TestLayout::columnsWidenedByDragging() {
         return QPoint(strip->sectionViewportPosition(col) + strip->sectionSize(col) - 1,
                       strip->height() / 2);
     };
-    QTest::mouseMove(bar, border(2));
+    // Sent straight to the bar: a moved system pointer reaches it only later on some platforms.
+    const auto hover = [bar](QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, bar->mapToGlobal(at), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(bar, &move);
+    };
+    hover(border(2));
     QCOMPARE(bar->cursor().shape(), Qt::SplitHCursor);
-    QTest::mouseMove(bar, border(2) - QPoint(20, 0));
+    hover(border(2) - QPoint(20, 0));
     QCOMPARE(bar->cursor().shape(), Qt::PointingHandCursor);
 
     const auto drag = [bar](QPoint from, int by) {
