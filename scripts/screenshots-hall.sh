@@ -84,6 +84,9 @@ done
 echo "== 1024x768, 40 teams, row heights from the results table's keys"
 start_display -screen 0 1024x768x24
 linux_driver --rows "$out" | grep -v '\.png$'
+if [ "$windows" = 1 ]; then
+    windows_driver 1 --rows "$(winepath -w "$out/windows")" | grep -v '\.png$' || true
+fi
 stop_display
 
 # Two screens. Joined by Xinerama, Xvfb lays both heads at 0,0 and its RandR names one monitor,
