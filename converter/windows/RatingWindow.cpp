@@ -590,7 +590,9 @@ void TFrmRating::FitColumns() {
 }
 
 bool TFrmRating::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == SGdMatch->viewport() && event->type() == QEvent::Resize)
+    // The event's type first, and no call into the view: events reach the filter while the
+    // view is being destroyed, when it is a view no more.
+    if (event->type() == QEvent::Resize && watched->parent() == SGdMatch)
         FitColumns();
     return QWidget::eventFilter(watched, event);
 }
