@@ -41,7 +41,8 @@ inline TourData WorstOrderTour(int teams, int questions) {
         t.Number = QString::number(r);
         const int answered = r * questions / teams;
         t.Marks.assign(std::size_t(questions), false);
-        std::fill_n(t.Marks.begin(), answered, true);
+        for (int q = 0; q < answered; ++q)
+            t.Marks.set(std::size_t(q), true);
         t.Amount = QString::number(answered);
         t.AllAmount = QString::number(answered + 7);
         t.Rating = QString::number(answered * 3);

@@ -11,7 +11,84 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <algorithm>
+#include <array>
+#include <initializer_list>
 #include <vector>
+
+// A team's marks, one bit per question from 0: taken or not. Bits, not a list of flags, so that
+// a file's marks reach the document's records as whole words.
+class TourMarks {
+public:
+    static constexpr std::size_t Max = 256; // the most questions a file's count can name
+    using Words = std::array<quint64, Max / 64>;
+
+    TourMarks() = default;
+    TourMarks(std::initializer_list<bool> marks) {
+        for (const bool m : marks)
+            push_back(m);
+    }
+    // The first `count` bits of `words` (at most Max).
+    static TourMarks FromWords(const Words& words, std::size_t count) {
+        TourMarks m;
+        m.size_ = std::min(count, Max);
+        for (std::size_t w = 0; w < m.words_.size(); ++w) {
+            const std::size_t from = w * 64;
+            m.words_[w] = from >= m.size_ ? 0
+                          : m.size_ - from >= 64
+                              ? words[w]
+                              : words[w] & ((quint64(1) << (m.size_ - from)) - 1);
+        }
+        return m;
+    }
+
+    std::size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    bool operator[](std::size_t q) const { return q < size_ && (words_[q / 64] >> (q % 64)) & 1; }
+    // Without a branch on `on`: a file's marks follow no pattern a branch could guess.
+    void set(std::size_t q, bool on) {
+        if (q >= size_)
+            return;
+        const quint64 bit = quint64(1) << (q % 64);
+        words_[q / 64] = (words_[q / 64] & ~bit) | (quint64(on) << (q % 64));
+    }
+    void assign(std::size_t count, bool on) {
+        words_ = {};
+        size_ = 0;
+        resize(count, on);
+    }
+    void resize(std::size_t count, bool on = false) {
+        count = std::min(count, Max);
+        if (count > size_ && on)
+            Fill(size_, count, true);
+        else if (count < size_)
+            Fill(count, size_, false);
+        size_ = count;
+    }
+    void push_back(bool on) {
+        if (size_ < Max) {
+            ++size_;
+            set(size_ - 1, on);
+        }
+    }
+    const Words& words() const { return words_; }
+    bool operator==(const TourMarks&) const = default;
+
+private:
+    // Bits from ... to - 1, a word at a time.
+    void Fill(std::size_t from, std::size_t to, bool on) {
+        for (std::size_t w = from / 64; w * 64 < to; ++w) {
+            const std::size_t lo = std::max(from, w * 64) - w * 64;
+            const std::size_t hi = std::min(to, w * 64 + 64) - w * 64;
+            const quint64 mask =
+                (hi == 64 ? ~quint64(0) : (quint64(1) << hi) - 1) & ~((quint64(1) << lo) - 1);
+            words_[w] = on ? words_[w] | mask : words_[w] & ~mask;
+        }
+    }
+
+    Words words_{}; // bits past size() are 0
+    std::size_t size_ = 0;
+};
 
 struct TourTeam {
     QString Name;
@@ -19,7 +96,7 @@ struct TourTeam {
     QString Amount;    // in-tour count, as the cell shows it
     QString AllAmount; // total
     QString Rating;
-    std::vector<bool> Marks; // one per question: answered or not
+    TourMarks Marks; // one per question: answered or not
     // Taken from the bytes by the reader and not written: the total the team carried into the
     // stored tour, and the one it carries into the next (see the functions of the same names).
     qint32 CarriedIntoStoredTour = 0;

@@ -6,7 +6,9 @@
 #include "TourBytes.h"
 
 #include <algorithm>
+#include <bit>
 #include <bitset>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -33,6 +35,70 @@ constexpr std::array<NumberKey, 256> NumberKeys = [] {
     }
     return t;
 }();
+
+// The mark lines "1=?" CR LF ... "255=?" CR LF as the viewer writes them, and which of their
+// bytes are fixed (the '?' stands for any mark), so that a team's whole run is checked eight
+// bytes at a time.
+struct MarkRun {
+    static constexpr std::size_t Lines = 255;
+    static constexpr std::size_t Size = 9 * 5 + 90 * 6 + 156 * 7;
+    std::array<char, Size + 8> text{};
+    std::array<char, Size + 8> fixed{};   // 0xff where the byte must match, 0 at a mark
+    std::array<quint16, Lines + 1> end{}; // where line q ends, after its CR LF
+};
+constexpr MarkRun TheMarkRun = [] {
+    MarkRun r;
+    std::size_t at = 0;
+    for (std::size_t q = 1; q <= MarkRun::Lines; ++q) {
+        const NumberKey& k = NumberKeys[q];
+        for (int i = 0; i < k.length; ++i, ++at) {
+            r.text[at] = k.text[std::size_t(i)];
+            r.fixed[at] = char(0xff);
+        }
+        r.text[at] = '0'; // the mark
+        r.fixed[at++] = 0;
+        r.text[at] = '\r';
+        r.fixed[at++] = char(0xff);
+        r.text[at] = '\n';
+        r.fixed[at++] = char(0xff);
+        r.end[q] = static_cast<quint16>(at);
+    }
+    return r;
+}();
+static_assert(TheMarkRun.end[MarkRun::Lines] == MarkRun::Size);
+
+// How many lines of a run from key 1 start at `p`: each exactly as the viewer writes it, with a
+// mark that is neither blank nor a line end.
+std::size_t markRunLines(const char* p, const char* e) {
+    const auto avail = static_cast<std::size_t>(e - p);
+    const std::size_t size = std::min(avail, MarkRun::Size);
+    std::size_t same = 0; // bytes that agree with the run
+    for (; same + 8 <= size; same += 8) {
+        quint64 a, t, m;
+        std::memcpy(&a, p + same, 8);
+        std::memcpy(&t, TheMarkRun.text.data() + same, 8);
+        std::memcpy(&m, TheMarkRun.fixed.data() + same, 8);
+        if (const quint64 diff = (a ^ t) & m; diff != 0) {
+            if constexpr (std::endian::native == std::endian::little)
+                same += std::size_t(std::countr_zero(diff)) / 8;
+            else
+                while (((p[same] ^ TheMarkRun.text[same]) & TheMarkRun.fixed[same]) == 0)
+                    ++same;
+            break;
+        }
+    }
+    if (same + 8 > size) // the tail, byte by byte
+        while (same < size && ((p[same] ^ TheMarkRun.text[same]) & TheMarkRun.fixed[same]) == 0)
+            ++same;
+    std::size_t lines = 0;
+    while (lines < MarkRun::Lines && TheMarkRun.end[lines + 1] <= same) {
+        const char mark = p[TheMarkRun.end[lines + 1] - 3];
+        if (IniScan::ClassOf(mark) & (IniScan::Blank | IniScan::LineEnd))
+            break;
+        ++lines;
+    }
+    return lines;
+}
 
 quint32 nameHash(QByteArrayView name) {
     return IniScan::NameHash(name, TourBytes::FoldBytes());
@@ -119,8 +185,12 @@ Index::Index(QByteArrayView bytes)
                     p[l + 1] == '\r' && p[l + 2] == '\n') {
                     const auto at = static_cast<quint32>(p - d);
                     if (stored == 0 && sect.runCount == 0) {
+                        // A run starts: taken whole, as far as it goes.
+                        const std::size_t lines = std::max<std::size_t>(markRunLines(p, e), 1);
                         sect.runStart = at;
-                        sect.runCount = 1;
+                        sect.runCount = static_cast<quint32>(lines);
+                        p += TheMarkRun.end[lines];
+                        continue;
                     } else if (stored == 0 && at == sect.runStart + RunValueAt[next] - quint32(l)) {
                         ++sect.runCount; // right after the run's last line
                     } else if (numbers_.size() < maxEntries) {

@@ -106,16 +106,17 @@ public:
         if (section < 0)
             out_.TeamsWithoutSection.push_back(row);
         team_->Number = decode(number);
-        // Sized once: most marks are taken or not by a single byte, and this runs per question.
-        team_->Marks.assign(out_.QuestionCount, false);
+        taken_ = {};
         mark_ = 0;
     }
     void Mark(QByteArrayView mark) {
-        if (mark.size() == 1 && mark[0] == '1')
-            team_->Marks[mark_] = true;
+        // Gathered here and stored whole with the totals: one store per team, not per mark.
+        if (mark_ < TourMarks::Max)
+            taken_[mark_ / 64] |= quint64(mark.size() == 1 && mark[0] == '1') << (mark_ % 64);
         ++mark_;
     }
     void Totals(QByteArrayView amount, QByteArrayView allAmount, QByteArrayView rating) {
+        team_->Marks = TourMarks::FromWords(taken_, out_.QuestionCount);
         team_->Amount = decode(amount);
         team_->AllAmount = decode(allAmount);
         team_->CarriedIntoStoredTour = CarriedTotalOfStoredTour(amount, allAmount);
@@ -127,6 +128,7 @@ private:
     ReadPart part_;
     TourData& out_;
     TourTeam* team_ = nullptr;
+    TourMarks::Words taken_{};
     std::size_t mark_ = 0;
 };
 

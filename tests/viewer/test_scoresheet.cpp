@@ -350,7 +350,7 @@ void TestScoreSheet::marksKeepTheirTexts() {
     QFETCH(QStringList, shown);
     Sheet s(1, 4);
     TeamRecord read;
-    read.SetTaken(std::vector<bool>{true, false, true, false, true}); // one past the table
+    read.SetTaken(TourMarks{true, false, true, false, true}); // one past the table
     s.cells.RewriteTeams(1, 1, [&](int, TeamRecord& t) { t = read; });
     for (const QString& step : typed) {
         const qsizetype eq = step.indexOf(u'=');

@@ -297,8 +297,7 @@ void TestScoring::namesTheAutosaveCannotTellApart() {
     QCOMPARE(TourFormat::Read(TextFile::ReadAll(AutosavePath()), TourFormat::ReadPart::Whole, tour),
              TourFormat::ReadStatus::Read);
     QCOMPARE(tour.Teams.size(), 3u);
-    const std::vector<bool> marks[3] = {
-        {true, false, false}, {false, true, false}, {true, true, true}};
+    const TourMarks marks[3] = {{true, false, false}, {false, true, false}, {true, true, true}};
     for (std::size_t i = 0; i < 3; ++i) {
         QCOMPARE(tour.Teams[i].Name, readBack[qsizetype(i)]);
         QCOMPARE(tour.Teams[i].Marks, marks[i]);

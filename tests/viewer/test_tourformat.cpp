@@ -26,8 +26,8 @@ QStringList describe(TourFormat::ReadStatus status, const TourData& t) {
         return out;
     for (const TourTeam& team : t.Teams) {
         QString marks;
-        for (const bool m : team.Marks)
-            marks += m ? u'X' : u'.';
+        for (std::size_t q = 0; q < team.Marks.size(); ++q)
+            marks += team.Marks[q] ? u'X' : u'.';
         out << team.Name + u'|' + team.Number + u'|' + team.Amount + u'|' + team.AllAmount + u'|' +
                    team.Rating + u'|' + marks;
     }
@@ -107,6 +107,8 @@ private slots:
     void teamSharingFixedSectionKeepsItsKeys();
     void foldsLikeTheIniService();
     void readsLikeTheIniService();
+    void longMarkRunsBreakAnywhere_data();
+    void longMarkRunsBreakAnywhere();
     void writesLikeTheIniService();
     void roundTrip();
     void anyBytesAreRead_data();
@@ -301,6 +303,54 @@ void TestTourFormat::readsLikeTheIniService() {
     }
 }
 
+void TestTourFormat::longMarkRunsBreakAnywhere_data() {
+    QTest::addColumn<QString>("line"); // what takes the place of one mark line; %1 its key
+    QTest::newRow("blank mark") << "%1= ";
+    QTest::newRow("tab mark") << "%1=\t";
+    QTest::newRow("LF alone") << "%1=1\n";
+    QTest::newRow("CR alone") << "%1=1\r";
+    QTest::newRow("two characters") << "%1=10";
+    QTest::newRow("no mark") << "%1=";
+    QTest::newRow("key repeated") << "1=1";
+    QTest::newRow("key skipped") << "";
+    QTest::newRow("blank before key") << " %1=1";
+    QTest::newRow("a comment between") << ";x\r\n%1=1";
+    QTest::newRow("a section between") << "[Other]\r\n%1=1";
+    QTest::newRow("file ends") << "\u0001";
+}
+
+// A team's marks as the viewer writes them, 250 of them, with one line at a time changed: the
+// lines around it read as the INI service reads them, wherever the change falls.
+void TestTourFormat::longMarkRunsBreakAnywhere() {
+    QFETCH(QString, line);
+    constexpr int questions = 250;
+    const QString head = "[File]\r\nFileVersion=2\r\n[Tournament]\r\nComAmount=1\r\nQAmount=" +
+                         QString::number(questions) + "\r\n[Commands]\r\n1=A\r\n[A]\r\n";
+    for (const int at : {1, 2, 8, 9, 10, 11, 12, 13, 99, 100, 101, 137, 249, 250}) {
+        QString text = head;
+        for (int q = 1; q <= questions; ++q) {
+            const QString mark = q % 3 == 0 ? "0" : "1";
+            if (q != at) {
+                text += QString::number(q) + "=" + mark + "\r\n";
+                continue;
+            }
+            if (line == "\u0001")
+                break;
+            QString changed = line.contains(u'%') ? line.arg(q) : line;
+            if (!changed.isEmpty() && !changed.endsWith(u'\n') && !changed.endsWith(u'\r'))
+                changed += "\r\n";
+            text += changed;
+        }
+        text += "Number=7\r\nAmount=1\r\n";
+        const QByteArray bytes = cp(text);
+        TourData t;
+        const auto status = TourFormat::Read(bytes, TourFormat::ReadPart::Whole, t);
+        if (describe(status, t) != readThroughIni(bytes, TourFormat::ReadPart::Whole))
+            qWarning() << "changed line" << at;
+        QCOMPARE(describe(status, t), readThroughIni(bytes, TourFormat::ReadPart::Whole));
+    }
+}
+
 // Random tables, team names colliding in every way the INI rules merge sections.
 void TestTourFormat::writesLikeTheIniService() {
     // Characters outside the code page are written as '?' but still tell sections apart as
@@ -460,10 +510,12 @@ void TestTourFormat::largestWrittenFileIsReadBack() {
     tour.Link = text(3);
     tour.TeamCount = 255;
     tour.QuestionCount = TourFormat::MaxQuestions;
+    TourMarks allTaken;
+    allTaken.assign(TourFormat::MaxQuestions, true);
     for (int t = 0; t < 255; ++t)
         tour.Teams.push_back({text(t), text(t + 1000), QStringLiteral("-2147483648"),
                               QStringLiteral("-2147483648"), QStringLiteral("-2147483648"),
-                              std::vector<bool>(TourFormat::MaxQuestions, true)});
+                              allTaken});
     const QByteArray bytes = TourFormat::Write(tour);
     QVERIFY2(bytes.size() * 4 <= TourFormat::MaxFileBytes,
              qPrintable(QStringLiteral("%1 bytes").arg(bytes.size())));

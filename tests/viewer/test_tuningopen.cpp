@@ -31,7 +31,7 @@ QByteArray WideTour() {
         t.Number = QString::number(i + 1);
         t.Amount = t.AllAmount = t.Rating = QStringLiteral("1");
         t.Marks.assign(30, false);
-        t.Marks[29] = true;
+        t.Marks.set(29, true);
         tour.Teams.push_back(t);
     }
     return TourFormat::Write(tour);

@@ -38,7 +38,7 @@ QByteArray TourBytes(char first) {
         t.Number = QString::number(i + 1);
         t.Amount = t.AllAmount = t.Rating = QStringLiteral("1");
         t.Marks.assign(10, false);
-        t.Marks[std::size_t(i)] = true;
+        t.Marks.set(std::size_t(i), true);
         tour.Teams.push_back(t);
     }
     return TourFormat::Write(tour);

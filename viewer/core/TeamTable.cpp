@@ -58,13 +58,10 @@ void TeamRecord::SetTaken(int q, bool took) {
     SetBit(q, took);
 }
 
-void TeamRecord::SetTaken(const std::vector<bool>& took) {
+void TeamRecord::SetTaken(const TourMarks& took) {
     texts_.clear();
-    took_ = {};
-    // Without a branch per mark: a file's marks follow no pattern a branch could guess.
-    const std::size_t n = std::min<std::size_t>(took.size(), MaxMarks);
-    for (std::size_t q = 0; q < n; ++q)
-        took_[q / 64] |= quint64(took[q]) << (q % 64);
+    took_ =
+        TourMarks::FromWords(took.words(), std::min<std::size_t>(took.size(), MaxMarks)).words();
 }
 
 void TeamRecord::SetBit(int q, bool on) {

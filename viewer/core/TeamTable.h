@@ -35,14 +35,14 @@ public:
     // Marks from a file: taken or not; `took` sets marks 0 ... its size - 1 (at most MaxMarks)
     // and clears the rest.
     void SetTaken(int q, bool took);
-    void SetTaken(const std::vector<bool>& took);
+    void SetTaken(const TourMarks& took);
     void ClearMarks();
     bool TookAny() const;
     // Some mark was typed as a text of its own, not read from a file.
     bool HasMarkTexts() const { return !texts_.isEmpty(); }
 
     static constexpr int MaxMarks = TourFormat::MaxQuestions;
-    using MarkBits = std::array<quint64, (MaxMarks + 63) / 64>;
+    using MarkBits = TourMarks::Words;
     const MarkBits& Taken() const { return took_; }
 
     // A sum's text, kept with its number.

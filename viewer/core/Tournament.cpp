@@ -178,9 +178,7 @@ TourData Tournament::ToTourData() const {
         t.Amount = team.InTour();
         t.AllAmount = team.Total();
         t.Rating = team.Rating();
-        t.Marks.resize(k.QuestionCount);
-        for (int q = 0; q < k.QuestionCount; ++q)
-            t.Marks[static_cast<std::size_t>(q)] = team.Took(q);
+        t.Marks = TourMarks::FromWords(team.Taken(), k.QuestionCount);
     }
     return tour;
 }
