@@ -5,6 +5,7 @@
 #include "ScoreSheet.h"
 #include "Standings.h"
 #include "StringGridModel.h"
+#include "TableResults.h"
 #include "TextFile.h"
 #include "Tournament.h"
 
@@ -114,6 +115,8 @@ private slots:
     void count();
     void undo_data();
     void undo();
+    void results_data();
+    void results();
 };
 
 void TestTournament::load_data() {
@@ -407,6 +410,58 @@ void TestTournament::undo() {
     QCOMPARE(d.doc.Name(), name);
     // What the change did is the document's again: counting on goes from it.
     QVERIFY(d.doc.Count().Done());
+}
+
+void TestTournament::results_data() {
+    QTest::addColumn<QStringList>("teams");
+    QTest::addColumn<bool>("byRating");
+    QTest::addColumn<QStringList>("head");
+    QTest::addColumn<QStringList>("rows");
+
+    QTest::newRow("first tour: shared places")
+        << QStringList{"1|Альфа|xx.|2|2|0", "2|Бета|x..|1|1|0", "3|Гамма|.x.|1|1|0"} << false
+        << QStringList{"Место", "№", "Команда", "Тур 1", "Всего"}
+        << QStringList{"1|1|Альфа|2|2", "2–3|2|Бета|1|1", "2–3|3|Гамма|1|1"};
+    // Totals carried from tours the table does not know: the tour's own column alone.
+    QTest::newRow("later tour, by rating")
+        << QStringList{"1|Альфа|xx.|2|4|0", "2|Бета|x..|1|9|0", "3|Гамма|.x.|1|1|0"} << true
+        << QStringList{"Место", "№", "Команда", "Тур", "Всего", "Рейт."}
+        << QStringList{"1|2|Бета|1|9|1", "2|1|Альфа|2|4|2", "3|3|Гамма|1|1|1"};
+}
+
+void TestTournament::results() {
+    QFETCH(QStringList, teams);
+    QFETCH(bool, byRating);
+    QFETCH(QStringList, head);
+    QFETCH(QStringList, rows);
+    Doc d(3, 3);
+    d.doc.TakeWholeTour(ThroughFile(Tour(teams, 3)));
+    d.doc.SetRanking(true, !byRating);
+    QVERIFY(d.doc.Count().Done());
+    const Results::Document r = TableResults(d.doc.Published(), byRating);
+    QCOMPARE(r.Name, QStringLiteral("Кубок"));
+    QVERIFY(r.CountedAt.startsWith(u"Подсчёт: "));
+    QCOMPARE(r.StandingsHeader(), head);
+    QStringList shown;
+    for (const Results::Row& row : r.Rows)
+        shown << r.StandingsCells(row).join(u'|');
+    QCOMPARE(shown, rows);
+    // The grid in the standings' order, with the takes of each question.
+    QCOMPARE(r.QuestionNumbers, (QStringList{"1", "2", "3"}));
+    QCOMPARE(r.Takes, (std::vector<int>{2, 2, 0}));
+    QStringList marks;
+    for (const Results::GridRow& g : r.Grid) {
+        QString m;
+        for (const bool took : g.Taken)
+            m += took ? u'+' : u'.';
+        marks << g.Number + u'|' + g.Name + u'|' + m;
+    }
+    QStringList expected;
+    for (const QString& row : rows)
+        for (const QString& g : QStringList{"1|Альфа|++.", "2|Бета|+..", "3|Гамма|.+."})
+            if (row.section(u'|', 1, 1) == g.section(u'|', 0, 0))
+                expected << g;
+    QCOMPARE(marks, expected);
 }
 
 QTEST_GUILESS_MAIN(TestTournament)

@@ -58,6 +58,9 @@ Standings TakeStandings(const ScoreSheet& sheet, bool onPoints, bool withTakes) 
         t.InTour = sums.InTour;
         t.Total = sums.Total;
         t.Rating = sums.Rating;
+        const auto i = static_cast<std::size_t>(r - 1);
+        t.Carried = i < k.CarriedTotals.size() ? k.CarriedTotals[i] : 0;
+        t.Taken = team.Taken();
     }
     PlaceTeams(s.Teams, onPoints);
     if (!withTakes)

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "ProKernel.h"
+#include "TeamTable.h"
 
+#include <QDateTime>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -21,6 +23,9 @@ struct StandingsTeam {
     // it holds its place alone.
     int PlaceFrom = 0;
     int PlaceTo = 0;
+    // The total carried into the tour, and the questions taken, for the results.
+    qint64 Carried = 0;
+    TeamRecord::MarkBits Taken{};
 };
 
 struct Standings {
@@ -34,6 +39,8 @@ struct Standings {
     // took it. Empty when the tour has no marks yet to count (after Continue).
     QStringList QuestionNumbers;
     std::vector<int> Takes;
+    // When the table was last counted; null when it has not been in this run.
+    QDateTime CountedAt;
     // Counts from publication to publication, so that a view can tell a new snapshot.
     quint64 Serial = 0;
 

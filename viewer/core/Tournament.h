@@ -9,6 +9,7 @@
 #include "TeamTable.h"
 #include "TourFormat.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <functional>
@@ -187,6 +188,7 @@ private:
     bool ranked_ = true;
     bool onPoints_ = true;
     bool byTotal_ = false;
+    QDateTime countedAt_; // the last count of this run, which the results are dated by
 };
 
 // The recovery file keeps every row apart, also rows that the format would merge into one

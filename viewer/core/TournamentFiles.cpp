@@ -201,6 +201,7 @@ Outcome Tournament::Count() {
         sheet_->ComputeSums();
         if (ranked_)
             sheet_->Rank(onPoints_, byTotal_);
+        countedAt_ = QDateTime::currentDateTime();
         // Published before the autosave, whose failure does not undo the count.
         Publish(true);
     });
@@ -215,6 +216,7 @@ void Tournament::Publish(bool withTakes) {
     published_->Serial = serial;
     published_->Name = name_;
     published_->Complementary = complementary_;
+    published_->CountedAt = countedAt_;
 
     // The question headers say what each question did; after Continue there is nothing yet.
     cells_->SetTakes(published_->HasTakes() ? published_->Takes : std::vector<int>(),
