@@ -22,7 +22,8 @@ for exe in "$stage"/*.exe; do # no console window: the GUI subsystem
     $triple-objdump -p "$exe" | grep '^Subsystem.*(Windows GUI)' > /dev/null ||
         { echo "package-win: $(basename "$exe") is not a GUI program" >&2; exit 1; }
 done
-for plugin in platforms/qwindows.dll imageformats/qjpeg.dll styles/qwindowsvistastyle.dll; do
+for plugin in platforms/qwindows.dll imageformats/qjpeg.dll styles/qwindowsvistastyle.dll \
+    printsupport/windowsprintersupport.dll; do
     mkdir -p "$stage/$(dirname "$plugin")"
     cp "$qt/plugins/$plugin" "$stage/$plugin"
 done

@@ -52,8 +52,9 @@ private slots:
 
 void TestCommands::menu() {
     AllWindows w;
-    QCOMPARE(Texts(FrmMain->MM->actions()), (QStringList{"NFileItem=&Файл", "NTunings=&Настройки",
-                                                         "NViewItem=&Вид", "NHelpItem=&Справка"}));
+    QCOMPARE(Texts(FrmMain->MM->actions()),
+             (QStringList{"NFileItem=&Файл", "NTunings=&Настройки", "NViewItem=&Вид",
+                          "NResultsMenuItem=&Итоги", "NHelpItem=&Справка"}));
     QCOMPARE(Texts(FrmMain->NView->actions()),
              (QStringList{"NHall=Табло для зала", "NHallFreeze=Не обновлять табло"}));
     QCOMPARE(

@@ -33,6 +33,9 @@ struct Standings;
 namespace TourFormat {
 enum class NameUse;
 }
+namespace Results {
+struct Document;
+}
 
 class TFrmMain : public QMainWindow, public SettingsOwner {
     Q_OBJECT
@@ -73,6 +76,12 @@ public:
     QMenu* NView;
     QAction* NHall;
     QAction* NHallFreeze;
+    // The final results: the menu "Итоги" (ResultsWindow.cpp), its save dialog.
+    QMenu* NResultsMenu;
+    QAction* NShootout;
+    QAction* NResults;
+    QAction* NPrintResults;
+    QFileDialog* SaveResultsDg;
     QMenu* NHelp;
     QAction* NAbout;
     // Keys of the table and the window's shortcuts (F9 computes, F5 runs the answer timer).
@@ -187,6 +196,9 @@ public slots:
     void NAboutClick();
     void NHallClick();
     void NHallFreezeClick();
+    void NShootoutClick();
+    void NResultsClick();
+    void NPrintResultsClick();
     void SpBTimerClick();
     void TSecTimer();
     void ActFindClick();
@@ -202,6 +214,10 @@ private:
     void CreateMenu();
     void CreateShortcuts();
     void CreateViewMenu();
+    void CreateResultsMenu();
+    // The results as the hall has them; ResultsToShow says so when there are none yet.
+    Results::Document ResultsDocument() const;
+    bool ResultsToShow();
     void ApplyColumnWidths();
     // The number column as wide as its widest number, the names giving it the room.
     void FitNumberColumn();
