@@ -103,6 +103,13 @@ struct TourTeam {
     qint32 CarriedIntoNextTour = 0;
 };
 
+// One of the program's own values, kept in a section of its own (TourFormat::OwnSection).
+struct TourExtra {
+    QByteArray Key; // ASCII, no '=' and no line break
+    QString Value;  // one line of at most MaxValueLength characters, escaped by its owner
+    bool operator==(const TourExtra&) const = default;
+};
+
 struct TourData {
     QString Name;
     QString Complementary;
@@ -115,6 +122,9 @@ struct TourData {
     std::vector<TourTeam> Teams; // TeamCount entries, in table order
     // Rows (from 1) whose team has no section of its own: what a file cut off early shows.
     std::vector<int> TeamsWithoutSection;
+    // The program's own keys in their order: written after every team's section, and only when
+    // there are any, so that a file without them is written as before.
+    std::vector<TourExtra> Extras;
 };
 
 namespace TourFormat {
@@ -132,6 +142,10 @@ inline constexpr QByteArrayView FileSection = "File";
 inline constexpr QByteArrayView TournamentSection = "Tournament";
 inline constexpr QByteArrayView CommandsSection = "Commands";
 inline constexpr QByteArrayView Missing = "ERROR";
+// The section of the program's own keys. Its name is enclosed in double quotes, which the reading
+// rule takes off every value, so no team's name (a value of "Commands") can ever be it; readers
+// that do not know it never look it up, and read such a file as before.
+inline constexpr QByteArrayView OwnSection = "\"Tablivo\"";
 
 // Counts are 8-bit: a stored count keeps its low 8 bits.
 inline quint8 Count(qint32 stored) {
@@ -182,6 +196,10 @@ enum class ReadStatus { Read, BadVersion, BadQuestionCount };
 // (CodePage::IsUtf8Text) are read as their Windows-1251 form.
 enum class ReadPart { Whole, TeamsOnly };
 ReadStatus Read(QByteArrayView bytes, ReadPart part, TourData& out);
+
+// The keys of the own section of `bytes` (in the code page), in their order, the first of each
+// key only, values cleaned by the reading rule; none when the file has no such section.
+std::vector<TourExtra> ReadExtras(QByteArrayView bytes);
 
 // Read, first refusing text in an encoding that is neither the code page nor UTF-8; what both
 // programs say of a refused file, or empty when it was read.

@@ -3,6 +3,9 @@
 
 #include "CodePage.h"
 
+#include "TourBytes.h"
+
+#include <QSet>
 #include <QStringList>
 #include <limits>
 
@@ -144,7 +147,55 @@ ReadStatus Read(QByteArrayView raw, ReadPart part, TourData& out) {
     out = TourData();
     Reader reader(part, out);
     Walk(file, Missing, reader);
+    if (reader.status == ReadStatus::Read && file.Section(OwnSection) >= 0)
+        out.Extras = ReadExtras(bytes);
     return reader.status;
+}
+
+std::vector<TourExtra> ReadExtras(QByteArrayView bytes) {
+    std::vector<TourExtra> extras;
+    const char* const b = bytes.data();
+    const char* const e = b + bytes.size();
+    // The header as written is found at once; a hand-edited one, in other letter case, by
+    // going through the lines.
+    auto header = [&](const char* line) {
+        const IniScan::Line<char> h = IniScan::ScanLine(line, e);
+        return h.kind == IniScan::LineKind::Header && TourBytes::SameName(h.Name(), OwnSection)
+                   ? IniScan::NextLine(h.end, e)
+                   : nullptr;
+    };
+    const char* p = nullptr;
+    for (qsizetype from = 0; !p;) {
+        const qsizetype at = bytes.indexOf(OwnSection, from);
+        if (at < 0)
+            break;
+        const char* line = b + at;
+        while (line > b && line[-1] != '\n' && line[-1] != '\r')
+            --line;
+        p = header(line);
+        from = at + 1;
+    }
+    for (const char* line = b; !p && line < e;) {
+        p = header(line);
+        line = IniScan::NextLine(IniScan::ScanLine(line, e).end, e);
+    }
+    if (!p)
+        return extras;
+    QSet<QByteArray> seen;
+    while (p < e) {
+        const IniScan::Line<char> line = IniScan::ScanLine(p, e);
+        if (line.kind == IniScan::LineKind::Header)
+            break;
+        if (line.kind == IniScan::LineKind::Key) {
+            QByteArray key = line.Name().toByteArray();
+            if (!seen.contains(key.toLower())) {
+                seen.insert(key.toLower());
+                extras.push_back({std::move(key), decode(IniScan::CleanValue(line.Value()))});
+            }
+        }
+        p = IniScan::NextLine(line.end, e);
+    }
+    return extras;
 }
 
 QString ReadOrRefuse(QByteArrayView bytes, ReadPart part, TourData& out) {

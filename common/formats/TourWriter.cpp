@@ -58,6 +58,7 @@ public:
         for (pass_ = 0; pass_ < 2; ++pass_) {
             size_ = 0;
             WriteAll();
+            WriteExtras();
             if (pass_ == 0) {
                 out_ = QByteArray(size_, Qt::Uninitialized);
                 at_ = out_.data();
@@ -197,6 +198,15 @@ private:
             Marks(Team(groups_[g].last), 1);
             Sums(Team(groups_[g].last));
         }
+    }
+
+    // The program's own keys, after everything else.
+    void WriteExtras() {
+        if (tour_.Extras.empty())
+            return;
+        Section(TourFormat::OwnSection);
+        for (const TourExtra& x : tour_.Extras)
+            Line(x.Key, QStringView(x.Value));
     }
 
     const TourData& tour_;

@@ -111,6 +111,9 @@ private slots:
     void longMarkRunsBreakAnywhere();
     void writesLikeTheIniService();
     void roundTrip();
+    void ownSection_data();
+    void ownSection();
+    void ownSectionIsUnseenByOtherReaders();
     void anyBytesAreRead_data();
     void anyBytesAreRead();
     void teamNames_data();
@@ -399,6 +402,75 @@ void TestTourFormat::roundTrip() {
              TourFormat::ReadStatus::Read);
     QCOMPARE(describe(TourFormat::ReadStatus::Read, back),
              describe(TourFormat::ReadStatus::Read, t));
+}
+
+// The program's own keys: written last, read back in order, the first of a key counting; read
+// from bytes laid out by hand as well.
+void TestTourFormat::ownSection_data() {
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<QStringList>("extras");
+    QTest::newRow("none") << QByteArray() << QStringList{};
+    QTest::newRow("in order") << QByteArray("[\"Tablivo\"]\r\nDispute.2=b\r\nDispute.1=a\r\n")
+                              << QStringList{"Dispute.2=b", "Dispute.1=a"};
+    QTest::newRow("first of a key, blanks and quotes as the rule has them")
+        << QByteArray("[ \"tablivo\" ]\nX= \"v\" \nx=2\n;c=3\nY\n[Other]\nZ=1\n")
+        << QStringList{"X=v"};
+    QTest::newRow("first section of the name") << QByteArray("[\"Tablivo\"]\r\nA=1\r\n"
+                                                             "[\"Tablivo\"]\r\nB=2\r\n")
+                                               << QStringList{"A=1"};
+    QTest::newRow("name inside a value is no header")
+        << QByteArray("[Zz]\r\nN=[\"Tablivo\"]\r\n") << QStringList{};
+}
+
+void TestTourFormat::ownSection() {
+    QFETCH(QByteArray, tail);
+    QFETCH(QStringList, extras);
+    TourData t;
+    t.TeamCount = 1;
+    t.QuestionCount = 2;
+    t.Teams.push_back({QStringLiteral("Ёж"), "1", "1", "1", "1", {true, false}});
+    const QByteArray plain = TourFormat::Write(t);
+    TourData back;
+    QCOMPARE(TourFormat::Read(plain + tail, TourFormat::ReadPart::Whole, back),
+             TourFormat::ReadStatus::Read);
+    QStringList got;
+    for (const TourExtra& x : back.Extras)
+        got << QString::fromLatin1(x.Key) + u'=' + x.Value;
+    QCOMPARE(got, extras);
+    // Written back after every section, and only when there is anything.
+    t.Extras = back.Extras;
+    const QByteArray written = TourFormat::Write(t);
+    if (extras.isEmpty()) {
+        QCOMPARE(written, plain);
+        return;
+    }
+    QVERIFY(written.startsWith(plain));
+    QByteArray section = "[\"Tablivo\"]\r\n";
+    for (const TourExtra& x : back.Extras)
+        section += x.Key + '=' + cp(x.Value) + "\r\n";
+    QCOMPARE(written.mid(plain.size()), section);
+}
+
+// The INI service, as every other reader, finds the teams and headings as before; a team named
+// like the section without its quotes stays a team.
+void TestTourFormat::ownSectionIsUnseenByOtherReaders() {
+    TourData t;
+    t.Name = QStringLiteral("Кубок");
+    t.TeamCount = 2;
+    t.QuestionCount = 1;
+    t.Teams.push_back({QStringLiteral("Tablivo"), "1", "1", "1", "1", {true}});
+    t.Teams.push_back({QStringLiteral("'Tablivo'"), "2", "0", "0", "0", {false}});
+    const QByteArray plain = TourFormat::Write(t);
+    t.Extras = {{"Dispute.1", QStringLiteral("{\"q\":1}")}, {"1", QStringLiteral("0")}};
+    const QByteArray bytes = TourFormat::Write(t);
+    QCOMPARE(readThroughIni(bytes, TourFormat::ReadPart::Whole),
+             readThroughIni(plain, TourFormat::ReadPart::Whole));
+    TourData back;
+    QCOMPARE(TourFormat::Read(bytes, TourFormat::ReadPart::Whole, back),
+             TourFormat::ReadStatus::Read);
+    QCOMPARE(describe(TourFormat::ReadStatus::Read, back),
+             readThroughIni(plain, TourFormat::ReadPart::Whole));
+    QCOMPARE(back.Extras, t.Extras);
 }
 
 void TestTourFormat::anyBytesAreRead_data() {

@@ -117,6 +117,7 @@ private slots:
     void undo();
     void results_data();
     void results();
+    void ownKeysKept();
 };
 
 void TestTournament::load_data() {
@@ -219,6 +220,8 @@ void TestTournament::restoreKeepsRows_data() {
     QTest::newRow("no names yet") << QStringList{"", "", ""};
     QTest::newRow("one name twice, in other letter case") << QStringList{"Альфа", "АЛЬФА"};
     QTest::newRow("named like the team list") << QStringList{"Commands", "Альфа"};
+    QTest::newRow("named in quotes, like the program's own section")
+        << QStringList{"\"Tablivo\"", "'Альфа'"};
     QTest::newRow("a name that looks like the marker") << QStringList{"\x01"
                                                                       "2\x01"
                                                                       "Альфа",
@@ -462,6 +465,36 @@ void TestTournament::results() {
             if (row.section(u'|', 1, 1) == g.section(u'|', 0, 0))
                 expected << g;
     QCOMPARE(marks, expected);
+}
+
+// The file's own keys go wherever the tour goes: Save, the autosave, the recovery file and
+// Restore keep them, undo puts them back; Continue starts a tour without them.
+void TestTournament::ownKeysKept() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("t.tour"));
+    TourData tour = Tour({"7|Альфа|xx.|2|2|3", "9|Бета|x..|1|1|1"}, 3);
+    tour.Extras = {{"Shootout.1", QStringLiteral("a;b")}, {"Dispute.1", QStringLiteral("{}")}};
+    TextFile::Replace(path, TourFormat::Write(tour));
+    Doc d(2, 3);
+    Answers ask;
+    QVERIFY(d.doc.Load(path, ask).Done());
+    QCOMPARE(d.doc.ToTourData().Extras, tour.Extras);
+    const QString saved = dir.filePath(QStringLiteral("s.tour"));
+    d.doc.Save(saved);
+    QCOMPARE(TextFile::ReadAll(saved), TextFile::ReadAll(path));
+    QVERIFY(d.doc.Count().Done());
+    QVERIFY(TextFile::ReadAll(Tournament::AutosavePath()).endsWith("Dispute.1={}\r\n"));
+    d.doc.WriteRecovery();
+    d.doc.FinishRecoveryWrites();
+    Doc back(1, 1);
+    QVERIFY(back.doc.Restore(Tournament::RecoveryPath(), ask).Done());
+    QCOMPARE(back.doc.ToTourData().Extras, tour.Extras);
+    QVERIFY(back.doc.Continue(path, ask).Done());
+    QVERIFY(back.doc.ToTourData().Extras.empty());
+    back.doc.History().undo();
+    QCOMPARE(back.doc.ToTourData().Extras, tour.Extras);
+    back.doc.RemoveRecovery();
+    QFile::remove(Tournament::AutosavePath());
 }
 
 QTEST_GUILESS_MAIN(TestTournament)

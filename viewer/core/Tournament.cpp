@@ -70,13 +70,14 @@ Tournament::Tournament(QObject* parent)
 }
 
 Tournament::State Tournament::TakeState() const {
-    return {cells_->Take(), kernel_, name_, complementary_, link_};
+    return {cells_->Take(), kernel_, name_, complementary_, link_, extras_};
 }
 
 void Tournament::PutState(const State& state) {
     cells_->SetRecording(true);
     cells_->BeginUpdate();
     kernel_ = state.Kernel;
+    extras_ = state.Extras;
     cells_->Put(state.Cells);
     cells_->EndUpdate();
     cells_->SetRecording(false);
@@ -115,6 +116,7 @@ void Tournament::TakeWholeTour(const TourData& tour) {
     SetHeadings(tour.Name, tour.Complementary, tour.Link);
     kernel_.TeamCount = tour.TeamCount;
     kernel_.QuestionCount = tour.QuestionCount;
+    extras_ = tour.Extras;
     cells_->BeginUpdate();
     sheet_->SetFrame();
     for (int r = 1; r <= kernel_.TeamCount; ++r)
@@ -137,6 +139,7 @@ void Tournament::TakeWholeTour(const TourData& tour) {
 
 void Tournament::TakeNextTour(const TourData& tour) {
     SetHeadings(tour.Name, tour.Complementary, tour.Link);
+    extras_.clear(); // they belong to the tour the file holds
     cells_->BeginUpdate();
     sheet_->SetTeamCount(tour.TeamCount); // added rows get their place numbers
     const QString zero = QStringLiteral("0");
@@ -169,6 +172,7 @@ TourData Tournament::ToTourData() const {
     tour.Link = link_;
     tour.TeamCount = k.TeamCount;
     tour.QuestionCount = k.QuestionCount;
+    tour.Extras = extras_;
     tour.Teams.resize(k.TeamCount);
     for (int r = 1; r <= k.TeamCount; ++r) {
         const TeamRecord& team = Team(r);
@@ -195,7 +199,9 @@ void RowsForRecovery(TourData& tour) {
     for (const TourFormat::NameProblem& p :
          TourFormat::CheckTeamNames(names, TourFormat::NameUse::ReadBack)) {
         using F = TourFormat::NameFault;
-        if (p.Fault == F::Empty || p.Fault == F::Duplicate || p.Fault == F::Reserved)
+        // A quoted name would lose its quotes, and could head the program's own section.
+        if (p.Fault == F::Empty || p.Fault == F::Duplicate || p.Fault == F::Reserved ||
+            p.Fault == F::Quoted)
             marked[std::size_t(p.Row - 1)] = true;
     }
     for (std::size_t i = 0; i < marked.size(); ++i)

@@ -163,6 +163,7 @@ private:
         TeamTable::Contents Cells;
         TProKernel Kernel;
         QString Name, Complementary, Link;
+        std::vector<TourExtra> Extras;
     };
     class WholeStep;
     State TakeState() const;
@@ -178,6 +179,8 @@ private:
     QString name_;
     QString complementary_;
     QString link_;
+    // The file's own keys, kept as read and written back with the tour.
+    std::vector<TourExtra> extras_;
     QString filePath_;            // canonical
     quint64 savedRevision_ = 0;   // the cells' revision when last saved or read from a file
     quint64 coveredRevision_ = 0; // ... or counted, or written to the recovery file
