@@ -52,18 +52,32 @@ void Read(const IniFile& ini, QStringView section, const std::array<SettingKey<V
     }
 }
 
+// One key into `section`.
+template <class Values>
+void WriteKey(IniFile& ini, QStringView section, const SettingKey<Values>& k, const Values& in) {
+    if (auto* i = std::get_if<qint32 Values::*>(&k.Field))
+        ini.WriteInteger(section, k.Name, in.*(*i));
+    else if (auto* b = std::get_if<bool Values::*>(&k.Field))
+        ini.WriteBool(section, k.Name, in.*(*b));
+    else
+        ini.WriteString(section, k.Name, in.*std::get<QString Values::*>(k.Field));
+}
+
+// True when `in` holds the key's default.
+template <class Values> bool IsDefault(const SettingKey<Values>& k, const Values& in) {
+    if (auto* i = std::get_if<qint32 Values::*>(&k.Field))
+        return in.*(*i) == k.Default;
+    if (auto* b = std::get_if<bool Values::*>(&k.Field))
+        return in.*(*b) == (k.Default != 0);
+    return in.*std::get<QString Values::*>(k.Field) == k.TextDefault;
+}
+
 // Every key into `section`, in the table's order (the order a fresh file lists them in).
 template <class Values, std::size_t N>
 void Write(IniFile& ini, QStringView section, const std::array<SettingKey<Values>, N>& keys,
            const Values& in) {
-    for (const SettingKey<Values>& k : keys) {
-        if (auto* i = std::get_if<qint32 Values::*>(&k.Field))
-            ini.WriteInteger(section, k.Name, in.*(*i));
-        else if (auto* b = std::get_if<bool Values::*>(&k.Field))
-            ini.WriteBool(section, k.Name, in.*(*b));
-        else
-            ini.WriteString(section, k.Name, in.*std::get<QString Values::*>(k.Field));
-    }
+    for (const SettingKey<Values>& k : keys)
+        WriteKey(ini, section, k, in);
 }
 
 } // namespace SettingsTable

@@ -209,8 +209,10 @@ void TestHall::standingsAfterCount_data() {
     QTest::addColumn<QStringList>("titles");
     QTest::addColumn<QStringList>("rows");
     const QStringList five{"Место", "№", "Команда", "В туре", "Всего"};
-    const QStringList byPoints{"1–2|1|A|3|3", "1–2|2|B|3|3", "3–4|4|D|2|2",
-                               "3–4|3|C|2|2", "5|5|E|1|1",   "6|6|F|0|0"};
+    // The tie across the third place, the last prize by default, is a shootout.
+    const QStringList byPoints{
+        "1–2|1|A|3|3", "1–2|2|B|3|3", "3–4|4|D — перестрелка|2|2", "3–4|3|C — перестрелка|2|2",
+        "5|5|E|1|1",   "6|6|F|0|0"};
     QTest::newRow("by questions, by place") << "1"
                                             << "1" << five << byPoints;
     // The table keeps its rows; the hall still orders them, ties in the table's order.
@@ -218,8 +220,12 @@ void TestHall::standingsAfterCount_data() {
                                              << "0" << five << byPoints;
     QTest::newRow("by rating") << "0"
                                << "1" << (five + QStringList{"Рейт."})
-                               << QStringList{"1–2|1|A|3|3|10", "1–2|2|B|3|3|10", "3–4|4|D|2|2|6",
-                                              "3–4|3|C|2|2|6",  "5|5|E|1|1|3",    "6|6|F|0|0|0"};
+                               << QStringList{"1–2|1|A|3|3|10",
+                                              "1–2|2|B|3|3|10",
+                                              "3–4|4|D — перестрелка|2|2|6",
+                                              "3–4|3|C — перестрелка|2|2|6",
+                                              "5|5|E|1|1|3",
+                                              "6|6|F|0|0|0"};
 }
 
 void TestHall::standingsAfterCount() {
@@ -257,8 +263,9 @@ void TestHall::carriedTotalsAfterContinue() {
     ModalHelper modal;
     modal.ThenChooseFile(path);
     FrmMain->NProdolzClick();
-    QCOMPARE(HallRows(), (QStringList{"1|7|V|0|5", "2|2|Q|0|3", "3–5|1|P|0|2", "3–5|4|S|0|2",
-                                      "3–5|6|U|0|2", "6|3|R|0|1", "7|5|T|0|0"}));
+    QCOMPARE(HallRows(), (QStringList{"1|7|V|0|5", "2|2|Q|0|3", "3–5|1|P — перестрелка|0|2",
+                                      "3–5|4|S — перестрелка|0|2", "3–5|6|U — перестрелка|0|2",
+                                      "6|3|R|0|1", "7|5|T|0|0"}));
     QCOMPARE(FrmHall->Label2->text(), QStringLiteral("Тур 2"));
     // Nothing is taken yet: no strip, no tooltips.
     QCOMPARE(FrmHall->SGdTakes->model()->rowCount(), 0);

@@ -3,11 +3,14 @@
 #include "AllWindows.h"
 #include "ModalHelper.h"
 #include "ScoreSheet.h"
+#include "Tournament.h"
 #include "ViewerFixture.h"
 
 #include <QAction>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QTemporaryDir>
+#include <QUndoStack>
 #include <QXmlStreamReader>
 
 namespace {
@@ -63,6 +66,7 @@ private slots:
     void save_data();
     void save();
     void printDialog();
+    void shootout();
 };
 
 void TestResultsMenu::init() {
@@ -142,6 +146,61 @@ void TestResultsMenu::printDialog() {
     w->NPrintResultsClick();
     QCOMPARE(modal.seen.size(), std::size_t(1));
     QCOMPARE(modal.seen[0].objectName, QStringLiteral("PrintResultsDg"));
+}
+
+// Two pairs tied: the first inside the prizes, shared; the second across the third place, a
+// shootout, settled through FrmShootout.
+void TestResultsMenu::shootout() {
+    QTemporaryDir dir;
+    AllWindows windows;
+    TFrmMain* w = windows.main.get();
+    ModalHelper modal;
+    const QStringList names{"Альфа", "Бета", "Гамма", "Дельта"};
+    for (int r = 1; r <= w->Kernel().TeamCount; ++r) {
+        SetCell(ScoreSheet::NumberCol, r, QString::number(r));
+        SetCell(ScoreSheet::NameCol, r,
+                r <= 4 ? names[r - 1] : QStringLiteral("Команда %1").arg(r));
+    }
+    for (int r = 1; r <= 4; ++r)
+        SetCell(ScoreSheet::FirstQuestionCol, r, QStringLiteral("+"));
+    for (int r = 1; r <= 2; ++r)
+        SetCell(ScoreSheet::FirstQuestionCol + 1, r, QStringLiteral("+"));
+    w->Image1Click();
+    auto standings = [&](const QString& name) {
+        modal.ThenChooseFile(dir.filePath(name));
+        w->NResultsClick();
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? PageStandings(f.readAll()) : QStringList();
+    };
+    QCOMPARE(standings(QStringLiteral("open.html")),
+             (QStringList{"1–2|1|Альфа|2|2|", "1–2|2|Бета|2|2|", "3–4|3|Гамма|1|1|перестрелка"}));
+
+    modal.seen.clear();
+    QStringList listed;
+    modal.Then([&listed](QWidget* dialog) {
+        auto* list = dialog->findChild<QListWidget*>(QStringLiteral("LBxShootout"));
+        QVERIFY(list);
+        for (int i = 0; i < list->count(); ++i)
+            listed << list->item(i)->text();
+        list->setCurrentRow(1);
+        QVERIFY(QMetaObject::invokeMethod(dialog, "UpClick"));
+        QVERIFY(QMetaObject::invokeMethod(dialog, "OkClick"));
+    });
+    w->NShootoutClick();
+    QCOMPARE(modal.seen.size(), std::size_t(1));
+    QCOMPARE(modal.seen[0].objectName, QStringLiteral("FrmShootout"));
+    QCOMPARE(listed, (QStringList{"Гамма", "Дельта"}));
+    QCOMPARE(standings(QStringLiteral("settled.html")),
+             (QStringList{"1–2|1|Альфа|2|2|", "1–2|2|Бета|2|2|", "3|4|Дельта|1|1|П"}));
+    // Nothing left to settle; the result undone, the shootout is open again.
+    modal.seen.clear();
+    w->NShootoutClick();
+    QCOMPARE(DescribeAll(modal.Messages()),
+             DescribeAll({NoteBox(QStringLiteral("Перестрелка"),
+                                  "Перестрелки нет: ничьих через призовое место нет")}));
+    w->Document().History().undo();
+    QCOMPARE(standings(QStringLiteral("undone.html")),
+             (QStringList{"1–2|1|Альфа|2|2|", "1–2|2|Бета|2|2|", "3–4|3|Гамма|1|1|перестрелка"}));
 }
 
 QTEST_MAIN(TestResultsMenu)

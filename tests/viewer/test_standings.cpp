@@ -39,6 +39,9 @@ private slots:
     void percent_data();
     void percent();
     void takesText();
+    void shootouts_data();
+    void shootouts();
+    void firstOpenShootout();
 };
 
 void TestStandings::places_data() {
@@ -103,6 +106,79 @@ void TestStandings::percent() {
 void TestStandings::takesText() {
     QCOMPARE(TakesText(3, 4), QStringLiteral("Взяли 3 из 4 (75%), вес 1"));
     QCOMPARE(TakesText(0, 40), QStringLiteral("Взяли 0 из 40 (0%), вес 40"));
+}
+
+void TestStandings::shootouts_data() {
+    QTest::addColumn<bool>("byKeys");
+    QTest::addColumn<int>("prizes");
+    QTest::addColumn<QStringList>("decided"); // shootouts, names joined by ","
+    QTest::addColumn<QStringList>("teams");
+    QTest::addColumn<QStringList>("placed"); // "place name", then "open" or "settled"
+    QTest::addColumn<QList<int>>("unused");
+
+    const QStringList five{"A 10 5 5", "B 9 5 5", "C 8 4 4", "D 8 4 4", "E 7 3 3"};
+    QTest::newRow("tie across the last prize")
+        << true << 3 << QStringList{} << five
+        << QStringList{"1 A", "2 B", "3–4 C open", "3–4 D open", "5 E"} << QList<int>{};
+    QTest::newRow("shootout decided: distinct places in its order")
+        << true << 3 << QStringList{"D,C"} << five
+        << QStringList{"1 A", "2 B", "3 D settled", "4 C settled", "5 E"} << QList<int>{};
+    QTest::newRow("tie inside the prizes is shared")
+        << true << 3 << QStringList{} << QStringList{"A 9 1 1", "B 9 1 1", "C 5 1 1"}
+        << QStringList{"1–2 A", "1–2 B", "3 C"} << QList<int>{};
+    QTest::newRow("tie below the prizes is shared")
+        << true << 2 << QStringList{} << five << QStringList{"1 A", "2 B", "3–4 C", "3–4 D", "5 E"}
+        << QList<int>{};
+    QTest::newRow("no prizes, no shootout")
+        << true << 0 << QStringList{} << five << QStringList{"1 A", "2 B", "3–4 C", "3–4 D", "5 E"}
+        << QList<int>{};
+    // Keys that would tell them apart are not asked: equal totals share.
+    QTest::newRow("tie on the total alone")
+        << false << 1 << QStringList{} << QStringList{"A 10 5 1", "B 10 4 9", "C 3 3 3"}
+        << QStringList{"1–2 A open", "1–2 B open", "3 C"} << QList<int>{};
+    QTest::newRow("a shootout of other teams is unused")
+        << true << 3 << QStringList{"A,B", "D,C"} << five
+        << QStringList{"1 A", "2 B", "3 D settled", "4 C settled", "5 E"} << QList<int>{0};
+    QTest::newRow("a shootout of part of the tie is unused")
+        << true << 3 << QStringList{"C,D"}
+        << QStringList{"A 10 5 5", "B 9 5 5", "C 8 4 4", "D 8 4 4", "E 8 4 4"}
+        << QStringList{"1 A", "2 B", "3–5 C open", "3–5 D open", "3–5 E open"} << QList<int>{0};
+}
+
+void TestStandings::shootouts() {
+    QFETCH(bool, byKeys);
+    QFETCH(int, prizes);
+    QFETCH(QStringList, decided);
+    QFETCH(QStringList, teams);
+    QFETCH(QStringList, placed);
+    QFETCH(QList<int>, unused);
+    TieRules rules{byKeys, prizes, {}};
+    for (const QString& d : decided)
+        rules.Shootouts.push_back(d.split(u','));
+    std::vector<StandingsTeam> t = Teams(teams);
+    std::vector<int> notUsed;
+    PlaceTeams(t, true, rules, &notUsed);
+    QStringList shown = Placed(t);
+    for (std::size_t i = 0; i < t.size(); ++i)
+        if (t[i].Shootout != ShootoutMark::None)
+            shown[static_cast<int>(i)] += t[i].Shootout == ShootoutMark::Open
+                                              ? QStringLiteral(" open")
+                                              : QStringLiteral(" settled");
+    QCOMPARE(shown, placed);
+    QCOMPARE(QList<int>(notUsed.begin(), notUsed.end()), unused);
+}
+
+void TestStandings::firstOpenShootout() {
+    Standings s;
+    s.Teams = Teams({"A 10 5 5", "B 8 4 4", "C 8 4 4", "D 8 4 4"});
+    // Rows as the table has them: D above C above B.
+    s.Teams[1].Row = 4;
+    s.Teams[2].Row = 3;
+    s.Teams[3].Row = 2;
+    PlaceTeams(s.Teams, true, TieRules{true, 2, {}});
+    QCOMPARE(FirstOpenShootout(s), (QStringList{"D", "C", "B"}));
+    PlaceTeams(s.Teams, true, TieRules{true, 2, {{"B", "C", "D"}}});
+    QCOMPARE(FirstOpenShootout(s), QStringList());
 }
 
 QTEST_APPLESS_MAIN(TestStandings)

@@ -2,6 +2,7 @@
 // the start of the next tour (Continue), the totals carried into the tour, counting again, the
 // document written back through the file format, and its operations on files: what each one
 // leaves (its file, unsaved work) and what it asks.
+#include "CodePage.h"
 #include "ScoreSheet.h"
 #include "Standings.h"
 #include "StringGridModel.h"
@@ -118,6 +119,7 @@ private slots:
     void results_data();
     void results();
     void ownKeysKept();
+    void shootout();
 };
 
 void TestTournament::load_data() {
@@ -494,6 +496,52 @@ void TestTournament::ownKeysKept() {
     back.doc.History().undo();
     QCOMPARE(back.doc.ToTourData().Extras, tour.Extras);
     back.doc.RemoveRecovery();
+    QFile::remove(Tournament::AutosavePath());
+}
+
+// A shootout settles a tie across the prize line: kept in the file's own section, undone and
+// redone with the history, kept by a count that leaves the tie, dropped (and said) by one that
+// changes it.
+void TestTournament::shootout() {
+    Doc d(4, 2);
+    d.doc.TakeWholeTour(
+        ThroughFile(Tour({"1|А|xx|2|2|0", "2|Б|x.|1|1|0", "3|В|x.|1|1|0", "4|Г|..|0|0|0"}, 2)));
+    d.doc.SetTieRules(true, 2);
+    QVERIFY(d.doc.Count().Done());
+    auto places = [&d] {
+        QStringList out;
+        for (const StandingsTeam& t : d.doc.Published().Teams)
+            out << PlaceText(t) + u' ' + t.Name;
+        return out;
+    };
+    QCOMPARE(places(), (QStringList{"1 А", "2–3 Б", "2–3 В", "4 Г"}));
+    QCOMPARE(FirstOpenShootout(d.doc.Published()), (QStringList{"Б", "В"}));
+    QCOMPARE(d.doc.SettleShootout({"А", "Б"}).State, Outcome::Status::Refused);
+
+    QVERIFY(d.doc.SettleShootout({"В", "Б"}).Done());
+    QCOMPARE(places(), (QStringList{"1 А", "2 В", "3 Б", "4 Г"}));
+    const std::vector<TourExtra> stored{{"Shootout.1", QStringLiteral("[\"В\",\"Б\"]")}};
+    QCOMPARE(d.doc.ToTourData().Extras, stored);
+    QVERIFY(d.doc.FileBytes().contains(QByteArray("[\"Tablivo\"]\r\nShootout.1=[\"") +
+                                       CodePage::Encode(QStringLiteral("В"))));
+    d.doc.History().undo();
+    QVERIFY(d.doc.ToTourData().Extras.empty());
+    QCOMPARE(places(), (QStringList{"1 А", "2–3 Б", "2–3 В", "4 Г"}));
+    d.doc.History().redo();
+    QCOMPARE(places(), (QStringList{"1 А", "2 В", "3 Б", "4 Г"}));
+
+    QVERIFY(d.doc.Count().Done());
+    QCOMPARE(d.doc.CountNote(), QString());
+    QCOMPARE(places(), (QStringList{"1 А", "2 В", "3 Б", "4 Г"}));
+    // Б takes the second question too: the tie is gone, and so is the shootout.
+    for (int r = 1; r <= 4; ++r)
+        if (d.doc.Team(r).Name == u"Б")
+            d.cells.SetCell(ScoreSheet::FirstQuestionCol + 1, r, QStringLiteral("+"));
+    QVERIFY(d.doc.Count().Done());
+    QCOMPARE(d.doc.CountNote(),
+             QStringLiteral("Ничья изменилась, результат перестрелки (В, Б) снят."));
+    QVERIFY(d.doc.ToTourData().Extras.empty());
+    QCOMPARE(places(), (QStringList{"1–2 А", "1–2 Б", "3 В", "4 Г"}));
     QFile::remove(Tournament::AutosavePath());
 }
 

@@ -5,6 +5,7 @@
 #include "ViewerSettings.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace {
@@ -38,6 +39,8 @@ private slots:
     void asStored();
     void placesByTotal_data();
     void placesByTotal();
+    void prizes_data();
+    void prizes();
 };
 
 void TestViewerSettings::read_data() {
@@ -178,6 +181,60 @@ void TestViewerSettings::placesByTotal() {
     s.Write();
     QCOMPARE(TextFile::ReadAll(ViewerSettings::Path()), after);
     QCOMPARE(ViewerSettings::Read().PlacesByTotal, written);
+}
+
+void TestViewerSettings::prizes_data() {
+    QTest::addColumn<QByteArray>("before"); // null: no file
+    QTest::addColumn<int>("readPrizes");
+    QTest::addColumn<bool>("readByKeys");
+    QTest::addColumn<int>("prizes");
+    QTest::addColumn<QString>("tieBreak");
+    QTest::addColumn<QStringList>("after"); // the lines after the nine
+    QTest::newRow("defaults: not written")
+        << QByteArray() << 3 << true << 3 << QStringLiteral("keys") << QStringList{};
+    QTest::newRow("set: written after the nine")
+        << QByteArray() << 3 << true << 0 << QStringLiteral("none")
+        << QStringList{"PrizePlaces=0", "TieBreak=none"};
+    QTest::newRow("present: kept in the file at the defaults")
+        << Cp1251Lines({"[Main]", "PrizePlaces=5", "TieBreak=NONE"}) << 5 << false << 3
+        << QStringLiteral("keys") << QStringList{};
+    // Only "none" shares a total; anything else breaks it by the keys.
+    QTest::newRow("an unknown rule reads as keys")
+        << Cp1251Lines({"[Main]", "TieBreak=coin"}) << 3 << true << 3 << QStringLiteral("keys")
+        << QStringList{};
+}
+
+// The prize places and the tie rule: read like the nine, written where they are not at their
+// defaults or the file has them.
+void TestViewerSettings::prizes() {
+    QFETCH(QByteArray, before);
+    QFETCH(int, readPrizes);
+    QFETCH(bool, readByKeys);
+    QFETCH(int, prizes);
+    QFETCH(QString, tieBreak);
+    QFETCH(QStringList, after);
+    if (!before.isNull())
+        TextFile::Replace(ViewerSettings::Path(), before);
+    ViewerSettings s = ViewerSettings::Read();
+    QCOMPARE(s.PrizePlaces, readPrizes);
+    QCOMPARE(s.TieBreakByKeys(), readByKeys);
+    s = ViewerSettings();
+    s.PrizePlaces = prizes;
+    s.TieBreak = tieBreak;
+    s.Write();
+    const QString text = QString::fromLatin1(TextFile::ReadAll(ViewerSettings::Path()));
+    QStringList lines = text.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    const auto nine = lines.indexOf(QStringLiteral("NumFirstQ=1"));
+    QVERIFY(nine > 0);
+    QStringList written = lines.mid(nine + 1);
+    if (!before.isNull()) // the file's own keys stand where they were
+        written = lines.filter(QRegularExpression(QStringLiteral("^(PrizePlaces|TieBreak)=")));
+    if (before.isNull())
+        QCOMPARE(written, after);
+    else
+        QCOMPARE(written.size(), before.count('=')); // rewritten in place, none added
+    QCOMPARE(ViewerSettings::Read().PrizePlaces, prizes);
+    QCOMPARE(ViewerSettings::Read().TieBreakByKeys(), tieBreak == u"keys");
 }
 
 QTEST_GUILESS_MAIN(TestViewerSettings)

@@ -19,21 +19,77 @@ auto keysOf(const StandingsTeam& t, bool onPoints) {
 
 } // namespace
 
-void PlaceTeams(std::vector<StandingsTeam>& teams, bool onPoints) {
+void PlaceTeams(std::vector<StandingsTeam>& teams, bool onPoints, const TieRules& rules,
+                std::vector<int>* unused) {
     std::stable_sort(teams.begin(), teams.end(),
                      [onPoints](const StandingsTeam& a, const StandingsTeam& b) {
                          return keysOf(a, onPoints) > keysOf(b, onPoints);
                      });
+    auto tied = [&](const StandingsTeam& a, const StandingsTeam& b) {
+        return rules.ByKeys ? keysOf(a, onPoints) == keysOf(b, onPoints) : a.Total == b.Total;
+    };
+    std::vector<bool> used(rules.Shootouts.size(), false);
     for (std::size_t first = 0; first < teams.size();) {
         std::size_t end = first + 1;
-        while (end < teams.size() && keysOf(teams[end], onPoints) == keysOf(teams[first], onPoints))
+        while (end < teams.size() && tied(teams[end], teams[first]))
             ++end;
         for (std::size_t i = first; i < end; ++i) {
             teams[i].PlaceFrom = static_cast<int>(first) + 1;
             teams[i].PlaceTo = static_cast<int>(end);
+            teams[i].Shootout = ShootoutMark::None;
+        }
+        const auto prizes = static_cast<std::size_t>(std::max(0, rules.PrizePlaces));
+        if (end - first > 1 && first < prizes && end > prizes) {
+            QStringList names;
+            for (std::size_t i = first; i < end; ++i)
+                names << teams[i].Name;
+            names.sort();
+            std::size_t found = rules.Shootouts.size();
+            for (std::size_t k = 0; k < rules.Shootouts.size() && found == rules.Shootouts.size();
+                 ++k) {
+                QStringList decided = rules.Shootouts[k];
+                decided.sort();
+                if (decided == names)
+                    found = k;
+            }
+            if (found == rules.Shootouts.size()) {
+                for (std::size_t i = first; i < end; ++i)
+                    teams[i].Shootout = ShootoutMark::Open;
+            } else {
+                used[found] = true;
+                const QStringList& order = rules.Shootouts[found];
+                std::stable_sort(teams.begin() + static_cast<std::ptrdiff_t>(first),
+                                 teams.begin() + static_cast<std::ptrdiff_t>(end),
+                                 [&order](const StandingsTeam& a, const StandingsTeam& b) {
+                                     return order.indexOf(a.Name) < order.indexOf(b.Name);
+                                 });
+                for (std::size_t i = first; i < end; ++i) {
+                    teams[i].PlaceFrom = teams[i].PlaceTo = static_cast<int>(i) + 1;
+                    teams[i].Shootout = ShootoutMark::Settled;
+                }
+            }
         }
         first = end;
     }
+    if (unused)
+        for (std::size_t k = 0; k < used.size(); ++k)
+            if (!used[k])
+                unused->push_back(static_cast<int>(k));
+}
+
+QStringList FirstOpenShootout(const Standings& standings) {
+    std::vector<const StandingsTeam*> group;
+    for (const StandingsTeam& t : standings.Teams)
+        if (t.Shootout == ShootoutMark::Open &&
+            (group.empty() || group.front()->PlaceFrom == t.PlaceFrom))
+            group.push_back(&t);
+    std::stable_sort(
+        group.begin(), group.end(),
+        [](const StandingsTeam* a, const StandingsTeam* b) { return a->Row < b->Row; });
+    QStringList names;
+    for (const StandingsTeam* t : group)
+        names << t->Name;
+    return names;
 }
 
 QString PlaceText(const StandingsTeam& team) {
@@ -42,7 +98,8 @@ QString PlaceText(const StandingsTeam& team) {
     return QString::number(team.PlaceFrom) + QChar(0x2013) + QString::number(team.PlaceTo);
 }
 
-Standings TakeStandings(const ScoreSheet& sheet, bool onPoints, bool withTakes) {
+Standings TakeStandings(const ScoreSheet& sheet, bool onPoints, bool withTakes,
+                        const TieRules& rules, std::vector<int>* unused) {
     const TeamTable& cells = sheet.Cells();
     const TProKernel& k = sheet.Kernel();
     Standings s;
@@ -61,8 +118,9 @@ Standings TakeStandings(const ScoreSheet& sheet, bool onPoints, bool withTakes) 
         const auto i = static_cast<std::size_t>(r - 1);
         t.Carried = i < k.CarriedTotals.size() ? k.CarriedTotals[i] : 0;
         t.Taken = team.Taken();
+        t.Row = r;
     }
-    PlaceTeams(s.Teams, onPoints);
+    PlaceTeams(s.Teams, onPoints, rules, unused);
     if (!withTakes)
         return s;
     const int questions = k.QuestionCount;

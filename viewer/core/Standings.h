@@ -13,6 +13,10 @@
 
 class ScoreSheet;
 
+// A team's part in a shootout: none, in a tie across the last prize place still to be settled,
+// or placed by a shootout's result.
+enum class ShootoutMark { None, Open, Settled };
+
 struct StandingsTeam {
     QString Number;
     QString Name;
@@ -26,6 +30,17 @@ struct StandingsTeam {
     // The total carried into the tour, and the questions taken, for the results.
     qint64 Carried = 0;
     TeamRecord::MarkBits Taken{};
+    int Row = 0; // the team's row in the table
+    ShootoutMark Shootout = ShootoutMark::None;
+};
+
+// What settles a tie on the total: the ranking's two keys (ByKeys) or nothing, the teams then
+// sharing the place; the prize places, a tie across the last of which is a shootout; and the
+// shootouts decided, each the tied teams' names in the order of their places.
+struct TieRules {
+    bool ByKeys = true;
+    int PrizePlaces = 3;
+    std::vector<QStringList> Shootouts;
 };
 
 struct Standings {
@@ -51,14 +66,22 @@ struct Standings {
 // Orders the teams by total, larger first, ties broken by the ranking's two keys in the
 // ranking's order (in-tour count, then rating, when onPoints; else the reverse); teams equal
 // on all three keep their order and share the places they span.
-void PlaceTeams(std::vector<StandingsTeam>& teams, bool onPoints);
+// With `rules`: a tie on the total alone when !ByKeys; a tie that crosses the last prize place
+// marked Open, or Settled and placed in the order of the shootout whose teams are exactly its
+// own. `unused`, when given, receives the shootouts that matched no such tie.
+void PlaceTeams(std::vector<StandingsTeam>& teams, bool onPoints, const TieRules& rules = {},
+                std::vector<int>* unused = nullptr);
+
+// The teams of the first open shootout, in table order; empty when there is none.
+QStringList FirstOpenShootout(const Standings& standings);
 
 // "3" for a place held alone, "3–5" (an en dash) for places shared.
 QString PlaceText(const StandingsTeam& team);
 
 // The table as it stands, ordered and placed. `withTakes` counts the answers of each question
 // from the marks; without it the snapshot has none.
-Standings TakeStandings(const ScoreSheet& sheet, bool onPoints, bool withTakes);
+Standings TakeStandings(const ScoreSheet& sheet, bool onPoints, bool withTakes,
+                        const TieRules& rules = {}, std::vector<int>* unused = nullptr);
 
 // The share of teams that took a question, in whole percent, halves rounded up; a share
 // above 0 and below all never reads as 0% or 100%.

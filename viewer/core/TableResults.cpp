@@ -29,6 +29,10 @@ Results::Document TableResults(const Standings& s, bool byRating) {
         row.Tours = {QString::number(t.InTour)};
         row.Total = QString::number(t.Total);
         row.Rating = QString::number(t.Rating);
+        if (t.Shootout == ShootoutMark::Open)
+            row.Shootout = Results::ShootoutOpenText();
+        else if (t.Shootout == ShootoutMark::Settled)
+            row.Shootout = Results::ShootoutDoneText();
         doc.Rows.push_back(std::move(row));
     }
     if (!s.HasTakes())

@@ -74,6 +74,7 @@ Tournament::State Tournament::TakeState() const {
 }
 
 void Tournament::PutState(const State& state) {
+    const bool shootouts = state.Extras != extras_;
     cells_->SetRecording(true);
     cells_->BeginUpdate();
     kernel_ = state.Kernel;
@@ -83,6 +84,9 @@ void Tournament::PutState(const State& state) {
     cells_->SetRecording(false);
     emit LaidOut();
     SetHeadings(state.Name, state.Complementary, state.Link);
+    // A shootout's result undone or redone shows on the hall at once.
+    if (shootouts && published_->Serial != 0)
+        Publish(published_->HasTakes());
 }
 
 void Tournament::Recorded(const std::function<void()>& change) {

@@ -6,6 +6,7 @@
 
 #include "ProKernel.h"
 #include "Ranking.h"
+#include "Standings.h"
 #include "TeamTable.h"
 #include "TourFormat.h"
 
@@ -109,6 +110,19 @@ public:
     // reverse (the settings' VisualSorted and SortedOnPoints), by the total first or not
     // (PlacesByTotal).
     void SetRanking(bool ranked, bool onPoints, bool byTotal = false);
+    // Ties on the total: broken by the ranking's keys or not, and the prize places, a tie across
+    // the last of which is settled by a shootout (the settings' TieBreak and PrizePlaces).
+    void SetTieRules(bool byKeys, int prizePlaces);
+    // The shootouts decided, kept in the file's own keys "Shootout.1", ...: each the tied teams'
+    // names in the order of their places.
+    std::vector<QStringList> Shootouts() const;
+    // Fixes `order`, the teams of an open shootout, as its result: one step of the history, and
+    // the standings published again. Refused when the teams are no open shootout's.
+    Outcome SettleShootout(const QStringList& order);
+    // What the last count said beyond its sums: the shootouts it dropped because their tie
+    // changed; empty when none.
+    const QString& CountNote() const { return countNote_; }
+
     // The count: the question weights, the teams' sums, the places, the standings published,
     // and the autosave written (an I/O error from it is thrown after the rest is done).
     Outcome Count();
@@ -192,6 +206,11 @@ private:
     bool onPoints_ = true;
     bool byTotal_ = false;
     QDateTime countedAt_; // the last count of this run, which the results are dated by
+    bool tieByKeys_ = true;
+    int prizePlaces_ = 3;
+    QString countNote_;
+    TieRules Rules() const;
+    void KeepShootouts(const std::vector<QStringList>& shootouts);
 };
 
 // The recovery file keeps every row apart, also rows that the format would merge into one

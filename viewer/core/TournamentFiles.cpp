@@ -3,6 +3,7 @@
 #include "Tournament.h"
 
 #include "CodePage.h"
+#include "IniFile.h"
 #include "ProgramFolder.h"
 #include "ScoreSheet.h"
 #include "Standings.h"
@@ -13,6 +14,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QThreadPool>
 #include <QTimer>
 
@@ -196,11 +199,26 @@ Outcome Tournament::Count() {
     // Names that would lose or mix teams in the autosave are refused before anything changes.
     if (const QString names = NamesThatDoNotFit(TourFormat::NameUse::ReadBack); !names.isEmpty())
         return Outcome::Refused(names, QStringLiteral("Неверные названия команд"));
+    countNote_.clear();
     Recorded([&] {
         sheet_->ComputeWeights();
         sheet_->ComputeSums();
         if (ranked_)
             sheet_->Rank(onPoints_, byTotal_);
+        // A shootout whose tie the new sums no longer hold is no result any more.
+        std::vector<QStringList> shootouts = Shootouts();
+        std::vector<int> unused;
+        TakeStandings(*sheet_, onPoints_, false, Rules(), &unused);
+        for (auto k = unused.rbegin(); k != unused.rend(); ++k) {
+            const auto i = static_cast<std::size_t>(*k);
+            countNote_.prepend(QStringLiteral(" Ничья изменилась, результат перестрелки (%1) "
+                                              "снят.")
+                                   .arg(shootouts[i].join(QStringLiteral(", "))));
+            shootouts.erase(shootouts.begin() + *k);
+        }
+        if (!unused.empty())
+            KeepShootouts(shootouts);
+        countNote_ = countNote_.trimmed();
         countedAt_ = QDateTime::currentDateTime();
         // Published before the autosave, whose failure does not undo the count.
         Publish(true);
@@ -212,7 +230,7 @@ Outcome Tournament::Count() {
 
 void Tournament::Publish(bool withTakes) {
     const quint64 serial = published_->Serial + 1;
-    *published_ = TakeStandings(*sheet_, onPoints_, withTakes);
+    *published_ = TakeStandings(*sheet_, onPoints_, withTakes, Rules());
     published_->Serial = serial;
     published_->Name = name_;
     published_->Complementary = complementary_;
@@ -226,6 +244,70 @@ void Tournament::Publish(bool withTakes) {
         ranked_ && !byTotal_ ? PlacesByTourTip(sheet_->RowKeys(), onPoints_) : QString();
     cells_->SetHeaderToolTips(placeTip.isEmpty() ? std::vector<QString>() : std::vector{placeTip});
     emit StandingsPublished();
+}
+
+void Tournament::SetTieRules(bool byKeys, int prizePlaces) {
+    tieByKeys_ = byKeys;
+    prizePlaces_ = prizePlaces;
+}
+
+TieRules Tournament::Rules() const {
+    return {tieByKeys_, prizePlaces_, Shootouts()};
+}
+
+namespace {
+
+const QByteArray kShootoutKey = QByteArrayLiteral("Shootout.");
+
+} // namespace
+
+std::vector<QStringList> Tournament::Shootouts() const {
+    std::vector<QStringList> out;
+    for (const TourExtra& e : extras_) {
+        if (!e.Key.startsWith(kShootoutKey))
+            continue;
+        // A JSON array of names: any text a name holds is kept as it is.
+        const QJsonDocument json = QJsonDocument::fromJson(e.Value.toUtf8());
+        QStringList names;
+        for (const QJsonValue& v : json.array())
+            if (v.isString())
+                names << v.toString();
+        if (names.size() > 1)
+            out.push_back(names);
+    }
+    return out;
+}
+
+void Tournament::KeepShootouts(const std::vector<QStringList>& shootouts) {
+    std::erase_if(extras_, [](const TourExtra& e) { return e.Key.startsWith(kShootoutKey); });
+    int n = 0;
+    for (const QStringList& names : shootouts)
+        extras_.push_back(
+            {kShootoutKey + QByteArray::number(++n),
+             QString::fromUtf8(
+                 QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact))});
+}
+
+Outcome Tournament::SettleShootout(const QStringList& order) {
+    QStringList open = FirstOpenShootout(*published_);
+    QStringList chosen = order;
+    open.sort();
+    chosen.sort();
+    if (open.isEmpty() || open != chosen)
+        return Outcome::Refused(QStringLiteral("Перестрелки между этими командами нет"),
+                                QStringLiteral("Перестрелка"));
+    std::vector<QStringList> shootouts = Shootouts();
+    shootouts.push_back(order);
+    const QString value = QString::fromUtf8(
+        QJsonDocument(QJsonArray::fromStringList(order)).toJson(QJsonDocument::Compact));
+    if (value.size() > IniFile::MaxValueLength)
+        return Outcome::Refused(QStringLiteral("Названия команд перестрелки не помещаются в файл"),
+                                QStringLiteral("Перестрелка"));
+    Recorded([&] {
+        KeepShootouts(shootouts);
+        Publish(published_->HasTakes());
+    });
+    return {};
 }
 
 void Tournament::SetFilePath(const QString& path) {

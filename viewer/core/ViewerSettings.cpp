@@ -42,10 +42,13 @@ ViewerSettings ViewerSettings::AsStored() const {
 void ViewerSettings::Write() const {
     IniFile ini = IniFile::ForUpdate(Path());
     SettingsTable::Write(ini, kSection, ViewerSettingKeys, *this);
-    // Left out while off and absent, so that such a file lists the nine keys as it always did.
-    QStringView present;
-    if (PlacesByTotal || ini.ReadValue(kSection, ViewerExtraKeys[0].Name, present))
-        SettingsTable::Write(ini, kSection, ViewerExtraKeys, *this);
+    // Left out while at their defaults and absent, so that such a file lists the nine keys as it
+    // always did.
+    for (const SettingKey<ViewerSettings>& k : ViewerExtraKeys) {
+        QStringView present;
+        if (!SettingsTable::IsDefault(k, *this) || ini.ReadValue(kSection, k.Name, present))
+            SettingsTable::WriteKey(ini, kSection, k, *this);
+    }
     ini.UpdateFile();
 }
 

@@ -26,6 +26,12 @@ struct ViewerSettings {
     // The table's places by the total, then the ranking's two keys, as the hall screen orders
     // the teams; off, the designed ranking by the tour.
     bool PlacesByTotal;
+    // How many places are prizes (0 for none): a tie across the last one is a shootout.
+    qint32 PrizePlaces;
+    // What breaks a tie on the total: "keys", the ranking's two keys as the hall has them, or
+    // "none", every team equal on the total sharing the place.
+    QString TieBreak;
+    bool TieBreakByKeys() const { return TieBreak.compare(u"none", Qt::CaseInsensitive) != 0; }
 
     // Every key at its default.
     ViewerSettings();
@@ -35,8 +41,9 @@ struct ViewerSettings {
     // as its default. Never fails.
     static ViewerSettings Read();
     static ViewerSettings Read(const IniFile& ini);
-    // Writes the nine keys into section "Main", other lines kept, then PlacesByTotal where it is
-    // on or the file has it already: a file saved with it off lists the nine keys alone. Raises
+    // Writes the nine keys into section "Main", other lines kept, then each key beside them
+    // where it is not at its default or the file has it already: a file saved with them at
+    // their defaults lists the nine keys alone. Raises
     // EIniFileException naming the file when it cannot be written.
     void Write() const;
     // The values as reading them back from the file gives them: texts on one line, trimmed,
@@ -56,16 +63,23 @@ inline constexpr std::array<SettingKey<ViewerSettings>, 9> ViewerSettingKeys{{
     {u"NumFirstQ", &ViewerSettings::NumFirstQ, 1, {}, INT_MIN, INT_MAX},
 }};
 
-// Keys beside the nine, read with them and written only where they are set or present.
-inline constexpr std::array<SettingKey<ViewerSettings>, 1> ViewerExtraKeys{{
+// Keys beside the nine, read with them and written only where they are not at their defaults or
+// are present.
+inline constexpr std::array<SettingKey<ViewerSettings>, 3> ViewerExtraKeys{{
     {u"PlacesByTotal", &ViewerSettings::PlacesByTotal, 0, {}, 0, 1},
+    {u"PrizePlaces", &ViewerSettings::PrizePlaces, 3, {}, 0, 255},
+    {u"TieBreak", &ViewerSettings::TieBreak, 0, u"keys", 0, 4},
 }};
 
-// A key of the table by its field, for what the windows take from it (ranges, defaults).
+// A key of either table by its field, for what the windows take from it (ranges, defaults).
 template <class T>
 consteval const SettingKey<ViewerSettings>& ViewerSettingKey(T ViewerSettings::*field) {
+    // No get_if: the sanitizer build does not take a member's address as a constant.
     for (const SettingKey<ViewerSettings>& k : ViewerSettingKeys)
-        // No get_if: the sanitizer build does not take a member's address as a constant.
+        if (std::holds_alternative<T ViewerSettings::*>(k.Field) &&
+            std::get<T ViewerSettings::*>(k.Field) == field)
+            return k;
+    for (const SettingKey<ViewerSettings>& k : ViewerExtraKeys)
         if (std::holds_alternative<T ViewerSettings::*>(k.Field) &&
             std::get<T ViewerSettings::*>(k.Field) == field)
             return k;

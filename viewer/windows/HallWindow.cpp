@@ -82,7 +82,11 @@ public:
         placeFrom_.clear();
         placeFrom_.reserve(s.Teams.size());
         for (const StandingsTeam& t : s.Teams) {
-            rows_.push_back({PlaceText(t), t.Number, t.Name, QString::number(t.InTour),
+            // A tie the prizes need settled says so beside the names.
+            const QString name = t.Shootout == ShootoutMark::Open
+                                     ? t.Name + QStringLiteral(" — перестрелка")
+                                     : t.Name;
+            rows_.push_back({PlaceText(t), t.Number, name, QString::number(t.InTour),
                              QString::number(t.Total), QString::number(t.Rating)});
             medal_.push_back(t.PlaceFrom <= 3 ? t.PlaceFrom - 1 : -1);
             placeFrom_.push_back(t.PlaceFrom);

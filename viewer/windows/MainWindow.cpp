@@ -311,6 +311,7 @@ void TFrmMain::UseSettings(const ViewerSettings& settings) {
     Kernel().QuestionCount = static_cast<quint8>(settings.AmountQ);
     Kernel().FirstQuestionNumber = settings.NumFirstQ;
     doc_->SetRanking(settings.VisualSorted, settings.SortedOnPoints, settings.PlacesByTotal);
+    doc_->SetTieRules(settings.TieBreakByKeys(), settings.PrizePlaces);
 }
 
 ViewerSettings TFrmMain::SettingsInForce() const {

@@ -1,5 +1,6 @@
 // TFrmMain: the menu "Итоги": the results of the table as the hall has them, saved as a page or
 // a PDF, or printed; and the shootout between teams tied across the prize line.
+#include "ResultsWindow.h"
 #include "MainWindow.h"
 
 #include "Application.h"
@@ -11,10 +12,17 @@
 #include "Widgets.h"
 
 #include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProgressDialog>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TFrmShootout* FrmShootout = nullptr;
 
 namespace {
 
@@ -135,8 +143,106 @@ void TFrmMain::NPrintResultsClick() {
 
 void TFrmMain::NShootoutClick() {
     CommitOpenEditor(SGd);
-    Application::Run([] {
-        Application::ShowMessage(QStringLiteral("Перестрелки нет: ничьих на призовых местах нет"),
-                                 kResultsCaption);
+    Application::Run([this] {
+        const QStringList group = FirstOpenShootout(Document().Published());
+        if (group.isEmpty()) {
+            Application::ShowMessage(QStringLiteral("Перестрелки нет: ничьих через призовое "
+                                                    "место нет"),
+                                     QStringLiteral("Перестрелка"));
+            return;
+        }
+        if (!FrmShootout)
+            FrmShootout = new TFrmShootout(this);
+        FrmShootout->ShowTeams(group);
+        FrmShootout->exec();
+    });
+}
+
+TFrmShootout::TFrmShootout(QWidget* parent) : QDialog(parent) {
+    setObjectName(QStringLiteral("FrmShootout"));
+    setWindowTitle(QStringLiteral("Перестрелка"));
+    auto* note = new QLabel(
+        QStringLiteral("Команды в порядке мест по итогам перестрелки, первая — выше:"), this);
+    note->setObjectName(QStringLiteral("LblShootout"));
+    note->setWordWrap(true);
+    LBxShootout = new QListWidget(this);
+    LBxShootout->setObjectName(QStringLiteral("LBxShootout"));
+    auto button = [this](const char* name, const QString& caption) {
+        auto* b = new QPushButton(caption, this);
+        b->setObjectName(QString::fromLatin1(name));
+        b->setAutoDefault(false);
+        return b;
+    };
+    SpBUp = button("SpBUp", QStringLiteral("Выше"));
+    SpBDown = button("SpBDown", QStringLiteral("Ниже"));
+    SpBOk = button("SpBOk", QStringLiteral("Готово"));
+    SpBCancel = button("SpBCancel", QStringLiteral("Отмена"));
+    SpBOk->setDefault(true);
+    connect(SpBUp, &QPushButton::clicked, this, &TFrmShootout::UpClick);
+    connect(SpBDown, &QPushButton::clicked, this, &TFrmShootout::DownClick);
+    connect(SpBOk, &QPushButton::clicked, this, &TFrmShootout::OkClick);
+    connect(SpBCancel, &QPushButton::clicked, this, &QDialog::reject);
+    auto* moves = new QVBoxLayout;
+    moves->addWidget(SpBUp);
+    moves->addWidget(SpBDown);
+    moves->addStretch();
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(LBxShootout, 1);
+    middle->addLayout(moves);
+    auto* leave = new QHBoxLayout;
+    leave->addStretch();
+    leave->addWidget(SpBOk);
+    leave->addWidget(SpBCancel);
+    auto* all = new QVBoxLayout(this);
+    all->addWidget(note);
+    all->addLayout(middle, 1);
+    all->addLayout(leave);
+    resize(380, 320);
+}
+
+TFrmShootout::~TFrmShootout() {
+    if (FrmShootout == this)
+        FrmShootout = nullptr;
+}
+
+void TFrmShootout::ShowTeams(const QStringList& names) {
+    LBxShootout->clear();
+    LBxShootout->addItems(names);
+    LBxShootout->setCurrentRow(0);
+}
+
+QStringList TFrmShootout::Order() const {
+    QStringList out;
+    for (int i = 0; i < LBxShootout->count(); ++i)
+        out << LBxShootout->item(i)->text();
+    return out;
+}
+
+void TFrmShootout::Move(int by) {
+    const int from = LBxShootout->currentRow();
+    const int to = from + by;
+    if (from < 0 || to < 0 || to >= LBxShootout->count())
+        return;
+    QListWidgetItem* item = LBxShootout->takeItem(from);
+    LBxShootout->insertItem(to, item);
+    LBxShootout->setCurrentRow(to);
+}
+
+void TFrmShootout::UpClick() {
+    Application::Run([this] { Move(-1); });
+}
+
+void TFrmShootout::DownClick() {
+    Application::Run([this] { Move(1); });
+}
+
+void TFrmShootout::OkClick() {
+    Application::Run([this] {
+        const Outcome done = FrmMain->Document().SettleShootout(Order());
+        if (!done.Done()) {
+            Application::ShowMessage(done.Text, done.Caption);
+            return;
+        }
+        accept();
     });
 }

@@ -41,7 +41,11 @@ void TFrmMain::ShowCountLine() {
     QString line = QStringLiteral("Подсчёт: взятых ответов — %1").arg(taken);
     if (missLike > 0)
         line += QStringLiteral(", из них «0» или «-»: %1").arg(missLike);
-    LblCount->setText(line + u'.');
+    line += u'.';
+    // A shootout the count undid: the operator learns it with the count.
+    if (!Document().CountNote().isEmpty())
+        line += u' ' + Document().CountNote();
+    LblCount->setText(line);
     LblCount->setToolTip(missLike > 0 ? CellEdits::LooksLikeMissTip() : QString());
     SetPaletteColor(LblCount, QPalette::WindowText, missLike > 0 ? QColor(176, 0, 0) : Qt::black);
     LblCount->adjustSize();

@@ -18,6 +18,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
 #include <QStyle>
 #include <QWindow>
 #include <algorithm>
@@ -28,6 +29,8 @@ namespace {
 
 constexpr const SettingKey<ViewerSettings>& kTeams = ViewerSettingKey(&ViewerSettings::ComAmount);
 constexpr const SettingKey<ViewerSettings>& kQuestions = ViewerSettingKey(&ViewerSettings::AmountQ);
+constexpr const SettingKey<ViewerSettings>& kPrizes =
+    ViewerSettingKey(&ViewerSettings::PrizePlaces);
 
 // The longest text the settings file takes for `field`.
 consteval int maxLength(QString ViewerSettings::*field) {
@@ -191,6 +194,30 @@ void TFrmTuning::CreateControls() {
     RBInNomber = radio(GBxInTable, "RBInNomber", QStringLiteral("По номеру"), 16, 56);
     RBInPosition->setChecked(true);
 
+    // In the free place beside GBxInTable.
+    GBxPrizes = new QGroupBox(QStringLiteral("Призовые места: "), GBxAppl);
+    GBxPrizes->setObjectName(QStringLiteral("GBxPrizes"));
+    GBxPrizes->setGeometry(200, 128, 209, 97);
+    auto* prizesLabel = new QLabel(QStringLiteral("Сколько мест:"), GBxPrizes);
+    prizesLabel->setObjectName(QStringLiteral("SpEPrizesLabel"));
+    prizesLabel->setGeometry(8, 24, 110, 21);
+    SpEPrizes = new QSpinBox(GBxPrizes);
+    SpEPrizes->setObjectName(QStringLiteral("SpEPrizes"));
+    SpEPrizes->setGeometry(128, 22, 65, 24);
+    SpEPrizes->setRange(kPrizes.Min, kPrizes.Max);
+    SpEPrizes->setValue(kPrizes.Default);
+    SpEPrizes->setSpecialValueText(QStringLiteral("нет"));
+    prizesLabel->setBuddy(SpEPrizes);
+    auto* tieLabel = new QLabel(QStringLiteral("Равная сумма:"), GBxPrizes);
+    tieLabel->setObjectName(QStringLiteral("CBxTieBreakLabel"));
+    tieLabel->setGeometry(8, 50, 193, 17);
+    CBxTieBreak = new QComboBox(GBxPrizes);
+    CBxTieBreak->setObjectName(QStringLiteral("CBxTieBreak"));
+    CBxTieBreak->setGeometry(8, 68, 193, 22);
+    CBxTieBreak->addItem(QStringLiteral("решают вопросы и рейтинг"), QStringLiteral("keys"));
+    CBxTieBreak->addItem(QStringLiteral("общее место"), QStringLiteral("none"));
+    tieLabel->setBuddy(CBxTieBreak);
+
     // Beside the number of teams: the one free row wide enough for its caption.
     ChBPlacesByTotal =
         new QCheckBox(QStringLiteral("Места в таблице — по сумме всех туров"), GroupBox1);
@@ -220,7 +247,9 @@ void TFrmTuning::CreateControls() {
     setTabOrder(SpBColor, RBQ);
     setTabOrder(RBQ, CBxNumQ);
     setTabOrder(CBxNumQ, RBInPosition);
-    setTabOrder(RBInPosition, ChBPlacesByTotal);
+    setTabOrder(RBInPosition, SpEPrizes);
+    setTabOrder(SpEPrizes, CBxTieBreak);
+    setTabOrder(CBxTieBreak, ChBPlacesByTotal);
     setTabOrder(ChBPlacesByTotal, SBSaveExit);
     setTabOrder(SBSaveExit, SpBVithoutSaving);
     PlaceControls();
@@ -384,6 +413,8 @@ void TFrmTuning::ShowValues(const ViewerSettings& inForce) {
     (inForce.SortedOnPoints ? RBQ : RBRat)->setChecked(true);
     (inForce.VisualSorted ? RBInPosition : RBInNomber)->setChecked(true);
     ChBPlacesByTotal->setChecked(inForce.PlacesByTotal);
+    SpEPrizes->setValue(inForce.PrizePlaces);
+    CBxTieBreak->setCurrentIndex(inForce.TieBreakByKeys() ? 0 : 1);
 }
 
 void TFrmTuning::SpBColorClick() {
@@ -430,6 +461,10 @@ void TFrmTuning::SBSaveExitClick() {
         chosen.SortedOnPoints = RBQ->isChecked();
         chosen.VisualSorted = RBInPosition->isChecked();
         chosen.PlacesByTotal = ChBPlacesByTotal->isChecked();
+        chosen.PrizePlaces = SpEPrizes->value();
+        // A value the file held that this window does not offer stays as it was.
+        if (CBxTieBreak->currentIndex() != (ValuesInForce().TieBreakByKeys() ? 0 : 1))
+            chosen.TieBreak = CBxTieBreak->currentData().toString();
         chosen.NumFirstQ = firstQuestion;
         chosen.FormColor = chosenColor_;
         if (owner_) {

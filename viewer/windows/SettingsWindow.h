@@ -11,6 +11,7 @@
 class QCheckBox;
 class QColorDialog;
 class QComboBox;
+class QSpinBox;
 class QFrame;
 class QGroupBox;
 class QLineEdit;
@@ -73,6 +74,10 @@ public:
     QRadioButton* RBInNomber;
     // The table's places by the total of all tours, as the hall screen has them.
     QCheckBox* ChBPlacesByTotal;
+    // Beside GBxInTable: the prize places, and what breaks a tie on the total.
+    QGroupBox* GBxPrizes;
+    QSpinBox* SpEPrizes;
+    QComboBox* CBxTieBreak;
     // Holds GroupBox1 and GBxAppl at their designed places, and scrolls them where the screen
     // is too small for the window.
     QScrollArea* ScrollBox1;
