@@ -1,7 +1,7 @@
 // Times the results document at 255 teams, 250 questions and 3 tours: the page, the CSV and the
 // PDF. Run on demand: QT_QPA_PLATFORM=offscreen ./bench_results [folder]; with a folder, the
 // three files are written there to be looked at.
-#include "Results.h"
+#include "ResultsPdf.h"
 
 #include <QElapsedTimer>
 #include <QFile>

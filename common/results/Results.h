@@ -1,15 +1,12 @@
 // The evening's results as a document both programs write: the standings with their places and
 // tour columns, the current tour's grid of takes, and its three forms (a page, a PDF or a print,
-// a CSV table). No window: Qt Gui draws the PDF and the print.
+// a CSV table). Qt Core alone: the PDF and the print, drawn by Qt Gui, are in ResultsPdf.h.
 #pragma once
 
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
-#include <functional>
 #include <vector>
-
-class QPagedPaintDevice;
 
 namespace Results {
 
@@ -59,24 +56,15 @@ QString PlaceRange(int from, int to);
 QString ShootoutOpenText();
 QString ShootoutDoneText();
 
+// "+", a taken question in the grid.
+QString TakenText();
+
 // One self-contained XHTML page in UTF-8: styles inline, no scripts, nothing fetched; every text
 // escaped. The standings table has the id "standings" and a row per team in its tbody.
 QByteArray Html(const Document& doc);
 
 // The UTF-8 CSV of the standings with a byte-order mark, cells by the CSV text rule.
 QByteArray Csv(const Document& doc);
-
-// Reports the pages drawn so far and the pages in all; false stops the drawing.
-using Progress = std::function<bool(int done, int total)>;
-
-// Draws the document on A4 pages of `device` (a PDF writer or a printer): landscape when the
-// grid needs it, the heading row repeated on each page, pages numbered "стр. 1 из 3", the grid
-// in blocks of questions as wide as a page. Returns false when the device would not paint or
-// the progress stopped it.
-bool Paint(const Document& doc, QPagedPaintDevice& device, const Progress& progress = {});
-
-// The PDF's bytes.
-QByteArray Pdf(const Document& doc, const Progress& progress = {});
 
 // Whether `path` names a PDF or a page (by its extension, letter case aside).
 bool IsPdfName(const QString& path);

@@ -701,13 +701,17 @@ bool IsCsvName(const QString& path) {
     return path.endsWith(QStringLiteral(".csv"), Qt::CaseInsensitive);
 }
 
-void WriteRatingSheet(const RatingSheet& sheet, const QString& path, const QStringList& tours,
-                      const QString& templatePath) {
+void CheckOutputPath(const QString& path, const QStringList& tours, const QString& templatePath) {
     for (const QString& tour : tours)
         if (TextFile::SameFile(tour, path))
             throw ESameFile();
     if (!templatePath.isEmpty() && TextFile::SameFile(templatePath, path))
         throw Exception(QStringLiteral("Выходной файл совпадает с файлом шаблона. "
                                        "Задайте другое имя выходного файла"));
+}
+
+void WriteRatingSheet(const RatingSheet& sheet, const QString& path, const QStringList& tours,
+                      const QString& templatePath) {
+    CheckOutputPath(path, tours, templatePath);
     TextFile::Replace(path, IsXlsxName(path) ? RatingXlsx(sheet) : RatingCsv(sheet));
 }

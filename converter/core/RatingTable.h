@@ -106,6 +106,9 @@ RatingReport ReportRating(const RatingPlan& plan);
 QByteArray RatingCsv(const RatingSheet& sheet);
 QByteArray RatingXlsx(const RatingSheet& sheet);
 
+// Refuses an output file that is one of the tour files (ESameFile) or the template (Exception).
+void CheckOutputPath(const QString& path, const QStringList& tours, const QString& templatePath);
+
 // The sheet into `path`, XLSX or CSV by its extension, replaced whole or not at all. Raises
 // ESameFile when the path is one of the tour files, Exception when it is the template,
 // EInOutError when it cannot be written.

@@ -2,6 +2,9 @@
 #include "RatingWindow.h"
 
 #include "Application.h"
+#include "EveningResults.h"
+#include "ResultsPdf.h"
+#include "TextFile.h"
 #include "TourToText.h"
 #include "Widgets.h"
 
@@ -20,6 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QProgressDialog>
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
@@ -35,6 +39,12 @@
 TFrmRating* FrmRating = nullptr;
 
 namespace {
+
+// The formats the window writes: the question table's and the evening's results'.
+bool knownOutput(const QString& path) {
+    return IsXlsxName(path) || IsCsvName(path) || Results::IsHtmlName(path) ||
+           Results::IsPdfName(path);
+}
 
 const QString kCaption = QStringLiteral("Вопросная таблица");
 const QString kError = QStringLiteral("Ошибочка вышла");
@@ -345,8 +355,11 @@ void TFrmRating::CreateControls() {
     RBByTours =
         new QRadioButton(QStringLiteral("По &турам (строка на команду в каждом туре)"), layout);
     RBByTours->setObjectName(QStringLiteral("RBByTours"));
+    RBResults = new QRadioButton(QStringLiteral("Итоги вечера"), layout);
+    RBResults->setObjectName(QStringLiteral("RBResults"));
     layoutRow->addWidget(RBAllQuestions);
     layoutRow->addWidget(RBByTours);
+    layoutRow->addWidget(RBResults);
     layoutRow->addStretch();
     top->addWidget(layout);
 
@@ -390,14 +403,18 @@ void TFrmRating::CreateControls() {
                     QStringLiteral("Все файлы (*)")});
     SaveRatingDg =
         fileDialog(this, "SaveRatingDg", QFileDialog::AcceptSave, QFileDialog::AnyFile,
-                   {QStringLiteral("Книга Excel (*.xlsx)"), QStringLiteral("CSV UTF-8 (*.csv)")});
+                   {QStringLiteral("Книга Excel (*.xlsx)"), QStringLiteral("CSV UTF-8 (*.csv)"),
+                    QStringLiteral("Страница (*.html)"), QStringLiteral("PDF (*.pdf)")});
     SaveRatingDg->setDefaultSuffix(QStringLiteral("xlsx"));
     // Asked once the extension is settled, in the programs' own question box.
     SaveRatingDg->setOption(QFileDialog::DontConfirmOverwrite);
     // A name typed without an extension gets the one of the format chosen.
     connect(SaveRatingDg, &QFileDialog::filterSelected, SaveRatingDg, [this](const QString& f) {
         SaveRatingDg->setDefaultSuffix(
-            f.contains(QStringLiteral("*.csv")) ? QStringLiteral("csv") : QStringLiteral("xlsx"));
+            f.contains(QStringLiteral("*.csv"))    ? QStringLiteral("csv")
+            : f.contains(QStringLiteral("*.html")) ? QStringLiteral("html")
+            : f.contains(QStringLiteral("*.pdf"))  ? QStringLiteral("pdf")
+                                                   : QStringLiteral("xlsx"));
     });
 }
 
@@ -711,10 +728,13 @@ void TFrmRating::SpBRatingOutClick() {
         if (SaveRatingDg->exec() != QDialog::Accepted || SaveRatingDg->selectedFiles().isEmpty())
             return;
         QString path = SaveRatingDg->selectedFiles().first();
-        if (!IsXlsxName(path) && !IsCsvName(path))
-            path += SaveRatingDg->selectedNameFilter().contains(QStringLiteral("*.csv"))
-                        ? QStringLiteral(".csv")
-                        : QStringLiteral(".xlsx");
+        if (!knownOutput(path)) {
+            const QString f = SaveRatingDg->selectedNameFilter();
+            path += f.contains(QStringLiteral("*.csv"))    ? QStringLiteral(".csv")
+                    : f.contains(QStringLiteral("*.html")) ? QStringLiteral(".html")
+                    : f.contains(QStringLiteral("*.pdf"))  ? QStringLiteral(".pdf")
+                                                           : QStringLiteral(".xlsx");
+        }
         if (!ReplaceAgreed(path))
             return;
         outPath_ = path;
@@ -746,8 +766,8 @@ bool TFrmRating::TakeTypedOutPath() {
         return false;
     }
     QString path = QDir::cleanPath(typed);
-    if (!IsXlsxName(path) && !IsCsvName(path))
-        path += QStringLiteral(".xlsx");
+    if (!knownOutput(path))
+        path += RBResults->isChecked() ? QStringLiteral(".html") : QStringLiteral(".xlsx");
     if (path != outPath_ && !ReplaceAgreed(path))
         return false;
     outPath_ = path;
@@ -816,6 +836,17 @@ void TFrmRating::SpBMakeRatingClick() {
             Application::ShowMessage(text, kError);
             return;
         }
+        if (RBResults->isChecked()) {
+            WriteEveningResults(incomplete);
+            return;
+        }
+        if (Results::IsHtmlName(outPath_) || Results::IsPdfName(outPath_)) {
+            Application::ShowMessage(
+                QStringLiteral("Вопросная таблица записывается в файл .xlsx "
+                               "или .csv; страницу и PDF пишут «Итоги вечера»"),
+                kError);
+            return;
+        }
         const RatingLayout layout =
             RBByTours->isChecked() ? RatingLayout::ByTours : RatingLayout::AllQuestions;
         RatingSheet sheet;
@@ -852,4 +883,55 @@ void TFrmRating::SpBMakeRatingClick() {
                    sheet.Cut);
         Application::ShowMessage(text, kCaption);
     });
+}
+
+void TFrmRating::WriteEveningResults(const QStringList& incomplete) {
+    if (IsXlsxName(outPath_)) {
+        Application::ShowMessage(QStringLiteral("Итоги вечера записываются в файл .html, .pdf "
+                                                "или .csv"),
+                                 kError);
+        return;
+    }
+    QStringList disagreeing;
+    const Results::Document doc = EveningResults(plan_, &disagreeing);
+    try {
+        CheckOutputPath(outPath_, TourPaths(), templatePath_);
+    } catch (const EInOutError&) {
+        throw;
+    } catch (const Exception& e) {
+        Application::ShowMessage(e.message(), kError);
+        return;
+    }
+    QByteArray bytes;
+    if (Results::IsPdfName(outPath_)) {
+        QProgressDialog progress(QStringLiteral("Итоги: страницы…"), QStringLiteral("Отмена"), 0, 1,
+                                 this);
+        progress.setObjectName(QStringLiteral("ResultsProgress"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(500);
+        progress.setAutoClose(false);
+        progress.setAutoReset(false);
+        bytes = Results::Pdf(doc, [&progress](int done, int total) {
+            progress.setMaximum(std::max(1, total));
+            progress.setValue(done);
+            return !progress.wasCanceled();
+        });
+        if (bytes.isEmpty())
+            return;
+    } else {
+        bytes = Results::IsCsvName(outPath_) ? Results::Csv(doc) : Results::Html(doc);
+    }
+    TextFile::Replace(outPath_, bytes);
+    QString text = QStringLiteral("Итоги вечера записаны: команд — %1, туров — %2.\n%3")
+                       .arg(doc.Rows.size())
+                       .arg(doc.TourHeaders.size())
+                       .arg(QDir::toNativeSeparators(outPath_));
+    appendList(text,
+               QStringLiteral("Суммы в файлах туров расходятся с пересчётом по отметкам "
+                              "(записан пересчёт)"),
+               disagreeing);
+    appendList(text,
+               QStringLiteral("Неполные файлы туров: у этих команд нет результатов, записаны нули"),
+               incomplete);
+    Application::ShowMessage(text, kCaption);
 }

@@ -35,6 +35,8 @@ public:
     QPushButton* SpBRatingOut;
     QRadioButton* RBAllQuestions;
     QRadioButton* RBByTours;
+    // The evening's standings instead of the question table: a page, a PDF or a CSV.
+    QRadioButton* RBResults;
     QTableWidget* SGdMatch;
     QPushButton* SpBMakeRating;
     QFileDialog* OpenToursDg;
@@ -77,6 +79,8 @@ private:
     // The output file as the box holds it, typed or chosen, put into outPath_; false, with the
     // user told why, when there is none to write.
     bool TakeTypedOutPath();
+    // The evening's results into outPath_, by its extension, and the box that says so.
+    void WriteEveningResults(const QStringList& incomplete);
 
     // A row chosen by hand, kept as the row's ID and name so that it survives a template that
     // gained or lost other rows; both empty for "not in the template".

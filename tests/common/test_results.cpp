@@ -1,6 +1,6 @@
 // The results document's three forms read back as their readers take them: the page as XML,
 // the PDF through pdftotext, the CSV as its bytes.
-#include "Results.h"
+#include "ResultsPdf.h"
 
 #include <QProcess>
 #include <QStandardPaths>

@@ -106,6 +106,8 @@ private slots:
     void typedOutput_data();
     void typedOutput();
     void completionsClosedWithDialog();
+    void eveningResults_data();
+    void eveningResults();
 
 private:
     QString Path(const QString& name) const { return dir_->filePath(name); }
@@ -219,11 +221,12 @@ void TestRatingWindow::openedFromMenu() {
     for (const char* name :
          {"LBxTours", "SpBAddTour", "SpBTourUp", "SpBTourDown", "SpBRemoveTour", "OpenToursDg",
           "EdtTemplate", "SpBTemplate", "OpenTemplateDg", "EdtRatingOut", "SpBRatingOut",
-          "SaveRatingDg", "RBAllQuestions", "RBByTours", "SpBMakeRating", "SGdMatch"})
+          "SaveRatingDg", "RBAllQuestions", "RBByTours", "RBResults", "SpBMakeRating", "SGdMatch"})
         QVERIFY2(FrmMain->findChild<QObject*>(QString::fromLatin1(name)), name);
     QVERIFY(FrmRating->RBAllQuestions->isChecked());
     QCOMPARE(FrmRating->SaveRatingDg->nameFilters(),
-             (QStringList{"Книга Excel (*.xlsx)", "CSV UTF-8 (*.csv)"}));
+             (QStringList{"Книга Excel (*.xlsx)", "CSV UTF-8 (*.csv)", "Страница (*.html)",
+                          "PDF (*.pdf)"}));
     QVERIFY(FrmRating->OpenToursDg->testOption(QFileDialog::DontUseNativeDialog));
     QVERIFY(FrmRating->metaObject()->indexOfSlot("SpBMakeRatingClick()") >= 0);
     // A second trigger shows the same window.
@@ -758,6 +761,50 @@ void TestRatingWindow::completionsClosedWithDialog() {
     QCOMPARE(FrmRating->EdtTemplate->text(), QDir::toNativeSeparators(tmpl));
     QVERIFY(completions);
     QVERIFY(!completions->isVisible());
+}
+
+void TestRatingWindow::eveningResults_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("start"); // of the file written; empty: none written
+    QTest::addColumn<QString>("message");  // the box's first line
+    const QString written = QStringLiteral("Итоги вечера записаны: команд — 3, туров — 2.");
+    QTest::newRow("CSV") << "итоги.csv"
+                         << QByteArray("\xEF\xBB\xBF"
+                                       "Место,№,Команда,Тур 1,Тур 2,Всего\r\n"
+                                       "1,1,Альфа,2,2,4\r\n"
+                                       "2,2,Бета,2,,2\r\n"
+                                       "3,321,Гамма,,1,1\r\n")
+                         << written;
+    QTest::newRow("page") << "итоги.html" << QByteArray("<!DOCTYPE html>") << written;
+    QTest::newRow("PDF") << "итоги.pdf" << QByteArray("%PDF-") << written;
+    QTest::newRow("workbook refused")
+        << "итоги.xlsx" << QByteArray() << "Итоги вечера записываются в файл .html, .pdf или .csv";
+}
+
+// "Итоги вечера": the standings of the evening, recounted from the tours' marks, by the output's
+// extension; the totals the files carry (0 in these) disagree, and the box names those teams.
+void TestRatingWindow::eveningResults() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, start);
+    QFETCH(QString, message);
+    OpenWithTours();
+    FrmRating->RBResults->setChecked(true);
+    FrmRating->EdtRatingOut->setText(QDir::toNativeSeparators(Path(name)));
+    FrmRating->SpBMakeRating->click();
+    const std::vector<SeenModal> seen = modal_->Messages();
+    QCOMPARE(seen.size(), std::size_t(1));
+    QCOMPARE(seen[0].text.section(u'\n', 0, 0), message);
+    if (start.isEmpty()) {
+        QVERIFY(!QFileInfo::exists(Path(name)));
+        return;
+    }
+    QVERIFY(seen[0].text.contains(QStringLiteral("Суммы в файлах туров расходятся")));
+    QVERIFY(seen[0].text.contains(QStringLiteral("Гамма")));
+    const QByteArray bytes = TextFile::ReadAll(Path(name));
+    if (name.endsWith(u".csv"))
+        QCOMPARE(bytes, start);
+    else
+        QVERIFY2(bytes.startsWith(start), bytes.left(20).constData());
 }
 
 QTEST_MAIN(TestRatingWindow)

@@ -5,6 +5,7 @@
 
 #include "Application.h"
 #include "GridEditing.h"
+#include "ResultsPdf.h"
 #include "Standings.h"
 #include "TableResults.h"
 #include "TextFile.h"
