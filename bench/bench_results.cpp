@@ -1,6 +1,6 @@
 // Times the results document at 255 teams, 250 questions and 3 tours: the page, the CSV and the
 // PDF. Run on demand: QT_QPA_PLATFORM=offscreen ./bench_results [folder]; with a folder, the
-// three files are written there to be looked at.
+// three files are written there to be looked at, with a small evening's page and PDF beside.
 #include "ResultsPdf.h"
 
 #include <QElapsedTimer>
@@ -45,6 +45,51 @@ Results::Document Evening() {
             if ((i * 7 + q * 3) % 5 < 3) {
                 g.Taken[static_cast<std::size_t>(q)] = true;
                 ++doc.Takes[static_cast<std::size_t>(q)];
+            }
+        doc.Grid.push_back(g);
+    }
+    return doc;
+}
+
+// A club's evening as it is looked at: 18 teams, 3 tours of 12 questions, shared places and a
+// shootout settled across the third place.
+Results::Document SmallEvening() {
+    static const char* const names[] = {
+        "Сова Минервы",   "Квант",          "Ёжики в тумане",
+        "Тихие омуты",    "Северный ветер", "Знатоки & Co",
+        "Лига <смысла>",  "Пятый элемент",  "Бермудский треугольник",
+        "Синие чулки",    "Долгий ящик",    "Команда \"Б\"",
+        "Вечерний звон",  "Чёрный ящик",    "Мозговой штурм",
+        "Кот Шрёдингера", "Эрудиты",        "Последний вопрос"};
+    Results::Document doc;
+    doc.Name = QStringLiteral("Кубок клуба «Интеллект»");
+    doc.Complementary = QStringLiteral("Декабрьский вечер, три тура");
+    doc.CountedAt = QStringLiteral("Подсчёт: 18.12.2026 21:40");
+    doc.TourHeaders = {QStringLiteral("Тур 1"), QStringLiteral("Тур 2"), QStringLiteral("Тур 3")};
+    const int totals[] = {30, 28, 25, 25, 24, 22, 22, 22, 20, 19, 17, 17, 15, 14, 12, 10, 9, 6};
+    const char* const places[] = {"1",  "2",     "3",     "4",  "5",  "6–8", "6–8", "6–8", "9",
+                                  "10", "11–12", "11–12", "13", "14", "15",  "16",  "17",  "18"};
+    for (int q = 0; q < 12; ++q)
+        doc.QuestionNumbers << QString::number(q + 25);
+    doc.Takes.assign(12, 0);
+    for (int i = 0; i < 18; ++i) {
+        Results::Row r;
+        r.Place = QString::fromUtf8(places[i]);
+        r.Number = QString::number((i * 7) % 18 + 1);
+        r.Name = QString::fromUtf8(names[i]);
+        const int t3 = std::min(12, totals[i] / 3 + (i % 3 == 0 ? 1 : 0));
+        const int t1 = (totals[i] - t3 + 1) / 2;
+        r.Tours = {QString::number(t1), QString::number(totals[i] - t3 - t1), QString::number(t3)};
+        r.Total = QString::number(totals[i]);
+        if (i == 2 || i == 3)
+            r.Shootout = Results::ShootoutDoneText();
+        doc.Rows.push_back(r);
+        Results::GridRow g{r.Number, r.Name, std::vector<bool>(12)};
+        for (int q = 0, took = 0; q < 12 && took < t3; ++q)
+            if ((q * 5 + i) % 12 < 12 - i / 3) {
+                g.Taken[static_cast<std::size_t>(q)] = true;
+                ++doc.Takes[static_cast<std::size_t>(q)];
+                ++took;
             }
         doc.Grid.push_back(g);
     }
@@ -99,6 +144,9 @@ int main(int argc, char* argv[]) {
         save(folder + QStringLiteral("/results.html"), html);
         save(folder + QStringLiteral("/results.csv"), csv);
         save(folder + QStringLiteral("/results.pdf"), pdf);
+        const Results::Document small = SmallEvening();
+        save(folder + QStringLiteral("/evening.html"), Results::Html(small));
+        save(folder + QStringLiteral("/evening.pdf"), Results::Pdf(small));
     }
     return 0;
 }

@@ -9,6 +9,7 @@ packages=(
     xvfb xauth imagemagick xdotool desktop-file-utils
     clang clang-format libclang-rt-14-dev
     libxlsxwriter-dev libminizip-dev
+    poppler-utils
     "$@"
 )
 
