@@ -208,13 +208,13 @@ void TFrmTuning::CreateControls() {
     SpEPrizes->setValue(kPrizes.Default);
     SpEPrizes->setSpecialValueText(QStringLiteral("нет"));
     prizesLabel->setBuddy(SpEPrizes);
-    auto* tieLabel = new QLabel(QStringLiteral("Равная сумма:"), GBxPrizes);
+    auto* tieLabel = new QLabel(QStringLiteral("При равной сумме:"), GBxPrizes);
     tieLabel->setObjectName(QStringLiteral("CBxTieBreakLabel"));
     tieLabel->setGeometry(8, 50, 193, 17);
     CBxTieBreak = new QComboBox(GBxPrizes);
     CBxTieBreak->setObjectName(QStringLiteral("CBxTieBreak"));
     CBxTieBreak->setGeometry(8, 68, 193, 22);
-    CBxTieBreak->addItem(QStringLiteral("решают вопросы и рейтинг"), QStringLiteral("keys"));
+    CBxTieBreak->addItem(QStringLiteral("вопросы и рейтинг"), QStringLiteral("keys"));
     CBxTieBreak->addItem(QStringLiteral("общее место"), QStringLiteral("none"));
     tieLabel->setBuddy(CBxTieBreak);
 
