@@ -2,8 +2,6 @@
 #include "EveningResults.h"
 
 #include <QFileInfo>
-#include <QJsonArray>
-#include <QJsonDocument>
 
 #include <algorithm>
 #include <numeric>
@@ -15,22 +13,6 @@ struct Standing {
     std::vector<int> Counts; // per tour, -1 where it did not play
     qint64 Total = 0;
 };
-
-// The shootouts a tour's file keeps, each the tied teams' names in the order of their places.
-std::vector<QStringList> Shootouts(const TourData& tour) {
-    std::vector<QStringList> out;
-    for (const TourExtra& e : tour.Extras) {
-        if (!e.Key.startsWith("Shootout."))
-            continue;
-        QStringList names;
-        for (const QJsonValue& v : QJsonDocument::fromJson(e.Value.toUtf8()).array())
-            if (v.isString())
-                names << TeamKey(v.toString());
-        if (names.size() > 1)
-            out.push_back(names);
-    }
-    return out;
-}
 
 } // namespace
 
@@ -72,7 +54,7 @@ Results::Document EveningResults(const RatingPlan& plan, QStringList* disagreein
                      [](const Standing& a, const Standing& b) { return a.Total > b.Total; });
 
     const std::vector<QStringList> shootouts =
-        tours > 0 ? Shootouts(plan.Tours.back().Data) : std::vector<QStringList>();
+        tours > 0 ? TourShootouts(plan.Tours.back().Data) : std::vector<QStringList>();
     for (std::size_t first = 0; first < rows.size();) {
         std::size_t end = first + 1;
         while (end < rows.size() && rows[end].Total == rows[first].Total)

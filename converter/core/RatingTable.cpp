@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QSet>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -105,7 +107,8 @@ Written writtenAs(const RatingPlan& plan, const RatingTeam& team) {
     return {plan.Template.Rows.empty() ? team.Number : QString(), team.Name, QString()};
 }
 
-// Teams in the order they are written: the template's order, then the teams it lacks.
+// Teams in the order they are written: the template's order, then the teams it lacks; the
+// teams of a shootout the last tour keeps take the rows they hold in the order of its result.
 std::vector<const RatingTeam*> writeOrder(const RatingPlan& plan) {
     std::vector<const RatingTeam*> order;
     for (const RatingTeam& t : plan.Teams)
@@ -114,6 +117,25 @@ std::vector<const RatingTeam*> writeOrder(const RatingPlan& plan) {
         const auto rank = [](const RatingTeam* t) { return t->Match < 0 ? INT_MAX : t->Match; };
         return rank(a) < rank(b);
     });
+    if (plan.Tours.empty())
+        return order;
+    for (const QStringList& result : TourShootouts(plan.Tours.back().Data)) {
+        std::vector<std::size_t> at;
+        for (std::size_t i = 0; i < order.size(); ++i)
+            if (result.contains(TeamKey(order[i]->Name)))
+                at.push_back(i);
+        if (at.size() != std::size_t(result.size()))
+            continue;
+        std::vector<const RatingTeam*> teams;
+        for (const std::size_t i : at)
+            teams.push_back(order[i]);
+        std::stable_sort(
+            teams.begin(), teams.end(), [&result](const RatingTeam* a, const RatingTeam* b) {
+                return result.indexOf(TeamKey(a->Name)) < result.indexOf(TeamKey(b->Name));
+            });
+        for (std::size_t k = 0; k < at.size(); ++k)
+            order[at[k]] = teams[k];
+    }
     return order;
 }
 
@@ -323,6 +345,21 @@ RatingTour ReadRatingTour(const QString& path) {
     if (!refused.isEmpty())
         throw ETourRefused(refused + u'\n' + QDir::toNativeSeparators(path));
     return tour;
+}
+
+std::vector<QStringList> TourShootouts(const TourData& tour) {
+    std::vector<QStringList> out;
+    for (const TourExtra& e : tour.Extras) {
+        if (!e.Key.startsWith("Shootout."))
+            continue;
+        QStringList names;
+        for (const QJsonValue& v : QJsonDocument::fromJson(e.Value.toUtf8()).array())
+            if (v.isString())
+                names << TeamKey(v.toString());
+        if (names.size() > 1 && names.removeDuplicates() == 0)
+            out.push_back(names);
+    }
+    return out;
 }
 
 QString TeamKey(const QString& name) {

@@ -39,6 +39,10 @@ struct RatingPlan {
     std::vector<RatingTeam> Teams; // in the order the files first name them
 };
 
+// The shootouts a tour file keeps (its own keys "Shootout.N"): each the tied teams' TeamKeys in
+// the order of their places.
+std::vector<QStringList> TourShootouts(const TourData& tour);
+
 // A team's name as the tournament file compares names: letter case and end blanks do not count.
 // Teams of several tours are one team by it, and the operator's choices are kept by it.
 QString TeamKey(const QString& name);

@@ -78,6 +78,8 @@ class TestRatingTable : public QObject {
     Q_OBJECT
 private slots:
     void init() { dir_ = std::make_unique<QTemporaryDir>(); }
+    void shootoutRowOrder_data();
+    void shootoutRowOrder();
 
     void templates_data();
     void templates();
@@ -681,6 +683,34 @@ void TestRatingTable::sameFileRefused() {
     const QString tmpl = WriteFile(QStringLiteral("t.csv"), "Team ID,Название\r\n");
     QVERIFY_THROWS_EXCEPTION(Exception, WriteRatingSheet(sheet, tmpl, {}, tmpl));
     QCOMPARE(TextFile::ReadAll(tmpl), QByteArray("Team ID,Название\r\n"));
+}
+
+void TestRatingTable::shootoutRowOrder_data() {
+    QTest::addColumn<QString>("shootout"); // the last tour's, as stored
+    QTest::addColumn<QStringList>("rows"); // the names, in the order written
+    QTest::newRow("none") << QString() << QStringList{"Alpha", "Beta", "Гамма", "Дельта"};
+    // The tied teams swap the rows they hold; the others stay.
+    QTest::newRow("settled") << QStringLiteral("[\"дельта\",\"Beta\"]")
+                             << QStringList{"Alpha", "Дельта", "Гамма", "Beta"};
+    QTest::newRow("of a team not in the files") << QStringLiteral("[\"Омега\",\"Beta\"]")
+                                                << QStringList{"Alpha", "Beta", "Гамма", "Дельта"};
+}
+
+// The rating site's table: a shootout the last tour keeps orders its teams' rows.
+void TestRatingTable::shootoutRowOrder() {
+    QFETCH(QString, shootout);
+    QFETCH(QStringList, rows);
+    RatingTour tour = ReadRatingTour(
+        WriteFile(QStringLiteral("t.tour"),
+                  TourBytes(1, {{"Alpha", "1"}, {"Beta", "0"}, {"Гамма", "1"}, {"Дельта", "0"}})));
+    if (!shootout.isEmpty())
+        tour.Data.Extras.push_back({"Shootout.1", shootout});
+    const RatingSheet sheet =
+        BuildRatingSheet(PlanRating({tour}, RatingTemplate{}), RatingLayout::AllQuestions);
+    QStringList names;
+    for (std::size_t r = 1; r < sheet.Rows.size(); ++r)
+        names << sheet.Rows[r][1].Str;
+    QCOMPARE(names, rows);
 }
 
 QTEST_GUILESS_MAIN(TestRatingTable)
