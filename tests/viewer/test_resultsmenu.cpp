@@ -137,6 +137,9 @@ void TestResultsMenu::save() {
 }
 
 void TestResultsMenu::printDialog() {
+#ifdef Q_OS_WIN
+    QSKIP("the system's own print dialog there is no Qt window to answer");
+#endif
     AllWindows windows;
     TFrmMain* w = windows.main.get();
     ModalHelper modal;
