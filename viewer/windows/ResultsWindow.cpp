@@ -165,6 +165,7 @@ TFrmShootout::TFrmShootout(QWidget* parent) : QDialog(parent) {
     auto* note = new QLabel(
         QStringLiteral("Команды в порядке мест по итогам перестрелки, первая — выше:"), this);
     note->setObjectName(QStringLiteral("LblShootout"));
+    note->setTextFormat(Qt::PlainText);
     note->setWordWrap(true);
     LBxShootout = new QListWidget(this);
     LBxShootout->setObjectName(QStringLiteral("LBxShootout"));

@@ -200,6 +200,7 @@ void TFrmTuning::CreateControls() {
     GBxPrizes->setGeometry(200, 128, 209, 97);
     auto* prizesLabel = new QLabel(QStringLiteral("Сколько мест:"), GBxPrizes);
     prizesLabel->setObjectName(QStringLiteral("SpEPrizesLabel"));
+    prizesLabel->setTextFormat(Qt::PlainText);
     prizesLabel->setGeometry(8, 24, 110, 21);
     SpEPrizes = new QSpinBox(GBxPrizes);
     SpEPrizes->setObjectName(QStringLiteral("SpEPrizes"));
@@ -210,6 +211,7 @@ void TFrmTuning::CreateControls() {
     prizesLabel->setBuddy(SpEPrizes);
     auto* tieLabel = new QLabel(QStringLiteral("При равной сумме:"), GBxPrizes);
     tieLabel->setObjectName(QStringLiteral("CBxTieBreakLabel"));
+    tieLabel->setTextFormat(Qt::PlainText);
     tieLabel->setGeometry(8, 50, 193, 17);
     CBxTieBreak = new QComboBox(GBxPrizes);
     CBxTieBreak->setObjectName(QStringLiteral("CBxTieBreak"));
