@@ -13,6 +13,7 @@
 #include <QString>
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <initializer_list>
 #include <vector>
 
@@ -72,6 +73,13 @@ public:
         }
     }
     const Words& words() const { return words_; }
+    // How many are taken.
+    std::size_t count() const {
+        std::size_t n = 0;
+        for (const quint64 w : words_)
+            n += std::size_t(std::popcount(w));
+        return n;
+    }
     bool operator==(const TourMarks&) const = default;
 
 private:

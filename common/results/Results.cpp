@@ -88,7 +88,10 @@ const char* const pageStyle =
     "th{background:#e8eef6}td.n{text-align:right}td.t{white-space:normal;min-width:8em}"
     "table.grid td,table.grid th{padding:1px 3px;text-align:center}"
     "table.grid td.t{text-align:left}tfoot td{background:#f3f3f3}"
-    "td.s{color:#a00}";
+    "td.s{color:#a00}"
+    // A phone's width: the standings' last column, the total, still shows without scrolling.
+    "@media (max-width:480px){body{margin:4px}table{font-size:12px}"
+    "th,td{padding:2px 3px}td.t{min-width:6em}}";
 
 void element(QXmlStreamWriter& w, const char* name, const QString& text,
              const char* cls = nullptr) {

@@ -37,7 +37,7 @@ Results::Document EveningResults(const RatingPlan& plan, QStringList* disagreein
             if (i < 0)
                 continue;
             const TourTeam& played = plan.Tours[t].Data.Teams[std::size_t(i)];
-            const int count = int(std::count(played.Marks.begin(), played.Marks.end(), true));
+            const int count = int(played.Marks.count());
             s.Counts[t] = count;
             s.Total += count;
             // What the file carried: its stored total, which the recount must give.
@@ -110,10 +110,10 @@ Results::Document EveningResults(const RatingPlan& plan, QStringList* disagreein
         if (i < 0)
             continue;
         const TourTeam& played = last.Teams[std::size_t(i)];
-        Results::GridRow g{s.Team->Number, s.Team->Name, played.Marks};
+        Results::GridRow g{s.Team->Number, s.Team->Name, {}};
         g.Taken.resize(last.QuestionCount);
         for (std::size_t q = 0; q < g.Taken.size(); ++q)
-            if (g.Taken[q])
+            if ((g.Taken[q] = played.Marks[q]))
                 ++doc.Takes[q];
         doc.Grid.push_back(std::move(g));
     }
