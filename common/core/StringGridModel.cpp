@@ -75,8 +75,12 @@ int StringGridModel::columnCount(const QModelIndex& parent) const {
 QVariant StringGridModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid())
         return {};
-    if (role == Qt::ToolTipRole)
-        return index.row() == 0 ? headerData(index.column(), Qt::Horizontal, role) : QVariant();
+    if (role == Qt::ToolTipRole) {
+        if (index.row() == 0)
+            return headerData(index.column(), Qt::Horizontal, role);
+        const QString tip = CellTip(index.column(), index.row());
+        return tip.isEmpty() ? QVariant() : QVariant(tip);
+    }
     if (role != Qt::DisplayRole && role != Qt::EditRole)
         return {};
     return Cell(index.column(), index.row());

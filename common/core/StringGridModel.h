@@ -43,6 +43,15 @@ public:
     void SetRecording(bool on) { recording_ = on; }
     bool Recording() const { return recording_; }
 
+    // How a view draws a cell beside its text: plain, marked for the user's attention (a
+    // non-header cell), or struck out (a header cell).
+    enum class CellLook : quint8 { Plain, Marked, Struck };
+    virtual CellLook Look(int col, int row) const {
+        Q_UNUSED(col);
+        Q_UNUSED(row);
+        return CellLook::Plain;
+    }
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -60,6 +69,12 @@ protected:
     static const QString& Empty();
     // The tooltip of the header row's cell in column `col`: the one set, or none.
     virtual QString HeaderTip(int col) const;
+    // The tooltip of a cell below the header row; none unless a subclass gives one.
+    virtual QString CellTip(int col, int row) const {
+        Q_UNUSED(col);
+        Q_UNUSED(row);
+        return {};
+    }
     // Views hear that the header row's tooltips changed.
     void HeaderTipsChanged();
     // The subclass's texts; the cell is in range.

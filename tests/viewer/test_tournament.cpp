@@ -475,7 +475,7 @@ void TestTournament::ownKeysKept() {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("t.tour"));
     TourData tour = Tour({"7|Альфа|xx.|2|2|3", "9|Бета|x..|1|1|1"}, 3);
-    tour.Extras = {{"Shootout.1", QStringLiteral("a;b")}, {"Dispute.1", QStringLiteral("{}")}};
+    tour.Extras = {{"Shootout.1", QStringLiteral("a;b")}, {"Shootout.2", QStringLiteral("{}")}};
     TextFile::Replace(path, TourFormat::Write(tour));
     Doc d(2, 3);
     Answers ask;
@@ -485,14 +485,17 @@ void TestTournament::ownKeysKept() {
     d.doc.Save(saved);
     QCOMPARE(TextFile::ReadAll(saved), TextFile::ReadAll(path));
     QVERIFY(d.doc.Count().Done());
-    QVERIFY(TextFile::ReadAll(Tournament::AutosavePath()).endsWith("Dispute.1={}\r\n"));
+    QVERIFY(TextFile::ReadAll(Tournament::AutosavePath()).endsWith("Shootout.2={}\r\n"));
     d.doc.WriteRecovery();
     d.doc.FinishRecoveryWrites();
     Doc back(1, 1);
     QVERIFY(back.doc.Restore(Tournament::RecoveryPath(), ask).Done());
     QCOMPARE(back.doc.ToTourData().Extras, tour.Extras);
     QVERIFY(back.doc.Continue(path, ask).Done());
-    QVERIFY(back.doc.ToTourData().Extras.empty());
+    // ... but for the file it came from.
+    const std::vector<TourExtra> next = back.doc.ToTourData().Extras;
+    QCOMPARE(next.size(), std::size_t(1));
+    QCOMPARE(next.front().Key, QByteArray("Source"));
     back.doc.History().undo();
     QCOMPARE(back.doc.ToTourData().Extras, tour.Extras);
     back.doc.RemoveRecovery();

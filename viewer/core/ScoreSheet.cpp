@@ -52,6 +52,7 @@ void ScoreSheet::SetFrame() {
 
     cells_.BeginUpdate();
     cells_.Shape(k_.TeamCount, k_.QuestionCount);
+    cells_.SetJury({}, {});
     cells_.SetCell(PlaceCol, 0, QStringLiteral(" M"));
     cells_.SetCell(NumberCol, 0, QStringLiteral(" №"));
     cells_.SetCell(NameCol, 0, QStringLiteral("Команды:"));
@@ -116,8 +117,10 @@ void ScoreSheet::ComputeWeights() {
             }
     }
     k_.QuestionWeights.resize(k_.QuestionCount);
+    // A removed question weighs nothing.
     for (std::size_t q = 0; q < answered.size(); ++q)
-        k_.QuestionWeights[q] = static_cast<quint8>(k_.TeamCount - answered[q]);
+        k_.QuestionWeights[q] =
+            cells_.Removed(int(q)) ? 0 : static_cast<quint8>(k_.TeamCount - answered[q]);
 }
 
 qint64 ScoreSheet::CarriedTotal(int row) const {
@@ -138,7 +141,7 @@ void ScoreSheet::ComputeSums() {
         for (std::size_t w = 0; w < m.size(); ++w) {
             for (quint64 bits = m[w]; bits != 0; bits &= bits - 1) {
                 const int q = static_cast<int>(w * 64) + std::countr_zero(bits);
-                if (q >= questions)
+                if (q >= questions || cells_.Removed(q))
                     continue;
                 rating += weight(q);
                 ++inTour;

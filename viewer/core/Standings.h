@@ -56,6 +56,8 @@ struct Standings {
     std::vector<int> Takes;
     // When the table was last counted; null when it has not been in this run.
     QDateTime CountedAt;
+    // Disputed answers (groups of one question and wording) the jury has not ruled on yet.
+    int OpenDisputes = 0;
     // Counts from publication to publication, so that a view can tell a new snapshot.
     quint64 Serial = 0;
 

@@ -1,6 +1,7 @@
 // The team records, and the cells views read and edit over them.
 #include "TeamTable.h"
 
+#include "Jury.h"
 #include "Standings.h"
 
 namespace {
@@ -75,6 +76,7 @@ void TeamRecord::SetBit(int q, bool on) {
 void TeamRecord::ClearMarks() {
     took_ = {};
     texts_.clear();
+    disputes_.clear();
 }
 
 bool TeamRecord::TookAny() const {
@@ -82,6 +84,20 @@ bool TeamRecord::TookAny() const {
         if (w != 0)
             return true;
     return false;
+}
+
+const QString& TeamRecord::Dispute(int q) const {
+    const auto it = disputes_.constFind(q);
+    return it == disputes_.constEnd() ? noText() : *it;
+}
+
+void TeamRecord::SetDispute(int q, const QString& text) {
+    if (q < 0 || q >= MaxMarks)
+        return;
+    if (text.isEmpty())
+        disputes_.remove(q);
+    else
+        disputes_.insert(q, text);
 }
 
 void TeamRecord::SetInTour(const QString& text) {
@@ -114,10 +130,16 @@ void TeamTable::Shape(int teams, int questions) {
 
 void TeamTable::Resize(int cols, int rows) {
     const int questions = std::max(cols - FirstQuestionCol - SumCols, 0);
-    if (questions < questions_)
+    if (questions < questions_) {
         for (TeamRecord& t : teams_)
-            for (int q = questions; q < questions_; ++q)
+            for (int q = questions; q < questions_; ++q) {
                 t.SetMark(q, QString());
+                t.SetDispute(q, QString());
+            }
+        for (int q = questions; q < questions_; ++q)
+            SetRemoved(q, false);
+        std::erase_if(rulings_, [&](const TourJury::Ruling& r) { return r.Question >= questions; });
+    }
     if (questions != questions_)
         takes_.clear(); // they were for other questions
     questions_ = questions;
@@ -217,13 +239,83 @@ void TeamTable::SetTakes(std::vector<int> takes, int teams) {
 QString TeamTable::HeaderTip(int col) const {
     QString tip = StringGridModel::HeaderTip(col);
     const auto q = static_cast<std::size_t>(col - FirstQuestionCol);
+    if (col >= FirstQuestionCol && int(q) < questions_ && Removed(int(q)))
+        return JuryTexts::RemovedTip();
     if (tip.isEmpty() && col >= FirstQuestionCol && q < takes_.size() && int(q) < questions_)
         tip = TakesText(takes_[q], takesOf_);
     return tip;
 }
 
+QString TeamTable::CellTip(int col, int row) const {
+    const int q = col - FirstQuestionCol;
+    if (row < 1 || row > Teams() || q < 0 || q >= questions_)
+        return {};
+    const QString& text = teams_[std::size_t(row - 1)].Dispute(q);
+    return text.isEmpty() ? QString() : JuryTexts::DisputeTip(text);
+}
+
+StringGridModel::CellLook TeamTable::Look(int col, int row) const {
+    const int q = col - FirstQuestionCol;
+    if (q < 0 || q >= questions_ || row < 0 || row > Teams())
+        return CellLook::Plain;
+    if (row == 0)
+        return Removed(q) ? CellLook::Struck : CellLook::Plain;
+    return teams_[std::size_t(row - 1)].Dispute(q).isEmpty() ? CellLook::Plain : CellLook::Marked;
+}
+
+void TeamTable::SetRemoved(int q, bool removed) {
+    if (q < 0 || q >= TeamRecord::MaxMarks || Removed(q) == removed)
+        return;
+    removed_[std::size_t(q) / 64] ^= quint64(1) << (q % 64);
+    if (q < questions_) {
+        Changed(FirstQuestionCol + q, 0);
+        HeaderTipsChanged();
+    }
+}
+
+bool TeamTable::AnyRemoved() const {
+    for (const quint64 w : removed_)
+        if (w != 0)
+            return true;
+    return false;
+}
+
+const TourJury::Ruling* TeamTable::Ruling(int q, const QString& key) const {
+    for (const TourJury::Ruling& r : rulings_)
+        if (r.Question == q && r.Key == key)
+            return &r;
+    return nullptr;
+}
+
+void TeamTable::SetRuling(const TourJury::Ruling& ruling) {
+    for (TourJury::Ruling& r : rulings_)
+        if (r.Question == ruling.Question && r.Key == ruling.Key) {
+            r = ruling;
+            return;
+        }
+    rulings_.push_back(ruling);
+}
+
+void TeamTable::SetDispute(int row, int q, const QString& text) {
+    if (row < 1 || row > Teams() || q < 0 || q >= questions_)
+        return;
+    TeamRecord& t = teams_[std::size_t(row - 1)];
+    if (t.Dispute(q) == text)
+        return;
+    t.SetDispute(q, text);
+    Changed(FirstQuestionCol + q, row);
+}
+
+void TeamTable::SetJury(const TeamRecord::MarkBits& removed,
+                        std::vector<TourJury::Ruling> rulings) {
+    removed_ = removed;
+    rulings_ = std::move(rulings);
+    HeaderTipsChanged();
+}
+
 TeamTable::Contents TeamTable::Take() const {
-    return {ColCount(), RowCount(), head_, places_, teams_, HeaderToolTips(), takes_, takesOf_};
+    return {ColCount(),       RowCount(), head_,    places_,  teams_,
+            HeaderToolTips(), takes_,     takesOf_, removed_, rulings_};
 }
 
 void TeamTable::Put(const Contents& contents) {
@@ -232,6 +324,8 @@ void TeamTable::Put(const Contents& contents) {
     head_ = contents.Head;
     places_ = contents.Places;
     teams_ = contents.Teams;
+    removed_ = contents.Removed;
+    rulings_ = contents.Rulings;
     if (RowCount() > 0)
         RowsRewritten(0, RowCount() - 1);
     SetHeaderToolTips(contents.Tips);

@@ -4,10 +4,12 @@
 
 #include "Ranking.h"
 #include "TourFormat.h"
+#include "TourJury.h"
 
 #include "StringGridModel.h"
 
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <array>
 #include <vector>
@@ -45,6 +47,12 @@ public:
     using MarkBits = TourMarks::Words;
     const MarkBits& Taken() const { return took_; }
 
+    // Disputed answers by question (from 0): the team's answer as the jury is to judge it. The
+    // mark stays as it is; a disputed answer counts only once accepted.
+    const QString& Dispute(int q) const;
+    void SetDispute(int q, const QString& text); // empty: no dispute
+    const QMap<int, QString>& Disputes() const { return disputes_; }
+
     // A sum's text, kept with its number.
     void SetInTour(const QString& text);
     void SetTotal(const QString& text);
@@ -56,6 +64,7 @@ private:
     TeamKeys sums_;
     MarkBits took_{};
     QList<QString> texts_; // empty while every mark is "X" or nothing
+    QMap<int, QString> disputes_;
 };
 
 class TeamTable : public StringGridModel {
@@ -97,6 +106,25 @@ public:
     // headers' tooltips tell (their texts made when one is shown); none: no tooltips.
     void SetTakes(std::vector<int> takes, int teams);
 
+    // Questions (from 0) taken out of the count: their marks stay.
+    bool Removed(int q) const {
+        return q >= 0 && q < TeamRecord::MaxMarks &&
+               (removed_[std::size_t(q) / 64] >> (q % 64)) & 1;
+    }
+    void SetRemoved(int q, bool removed);
+    bool AnyRemoved() const;
+    // The jury's rulings, one per question and wording that has one.
+    const std::vector<TourJury::Ruling>& Rulings() const { return rulings_; }
+    const TourJury::Ruling* Ruling(int q, const QString& key) const;
+    void SetRuling(const TourJury::Ruling& ruling);
+    // The disputed cell of team row `row`, question `q`; an empty text removes it.
+    void SetDispute(int row, int q, const QString& text);
+    // The jury's marks as a whole: removed questions and rulings.
+    void SetJury(const TeamRecord::MarkBits& removed, std::vector<TourJury::Ruling> rulings);
+
+    // A disputed cell is marked, a removed question's header struck out.
+    CellLook Look(int col, int row) const override;
+
     // Everything the table holds, as a history step keeps it: texts shared, not copied.
     struct Contents {
         int Cols = 0, Rows = 0;
@@ -106,6 +134,8 @@ public:
         std::vector<QString> Tips;
         std::vector<int> Takes;
         int TakesOf = 0;
+        TeamRecord::MarkBits Removed{};
+        std::vector<TourJury::Ruling> Rulings;
     };
     Contents Take() const;
     void Put(const Contents& contents);
@@ -114,6 +144,7 @@ protected:
     const QString& Text(int col, int row) const override;
     bool Store(int col, int row, const QString& text) override;
     QString HeaderTip(int col) const override;
+    QString CellTip(int col, int row) const override;
 
 private:
     void Resize(int cols, int rows);
@@ -124,4 +155,6 @@ private:
     std::vector<QString> head_;
     std::vector<QString> places_;
     std::vector<TeamRecord> teams_;
+    TeamRecord::MarkBits removed_{};
+    std::vector<TourJury::Ruling> rulings_;
 };

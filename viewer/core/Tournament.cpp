@@ -1,6 +1,7 @@
 // The tournament document: files in and out of the table without a window.
 #include "Tournament.h"
 
+#include "Jury.h"
 #include "ScoreSheet.h"
 #include "Standings.h"
 
@@ -70,7 +71,7 @@ Tournament::Tournament(QObject* parent)
 }
 
 Tournament::State Tournament::TakeState() const {
-    return {cells_->Take(), kernel_, name_, complementary_, link_, extras_};
+    return {cells_->Take(), kernel_, name_, complementary_, link_, extras_, source_};
 }
 
 void Tournament::PutState(const State& state) {
@@ -79,6 +80,7 @@ void Tournament::PutState(const State& state) {
     cells_->BeginUpdate();
     kernel_ = state.Kernel;
     extras_ = state.Extras;
+    source_ = state.Source;
     cells_->Put(state.Cells);
     cells_->EndUpdate();
     cells_->SetRecording(false);
@@ -121,6 +123,8 @@ void Tournament::TakeWholeTour(const TourData& tour) {
     kernel_.TeamCount = tour.TeamCount;
     kernel_.QuestionCount = tour.QuestionCount;
     extras_ = tour.Extras;
+    const TourJury::Marks jury = TourJury::Take(extras_);
+    source_ = jury.Source;
     cells_->BeginUpdate();
     sheet_->SetFrame();
     for (int r = 1; r <= kernel_.TeamCount; ++r)
@@ -136,6 +140,7 @@ void Tournament::TakeWholeTour(const TourData& tour) {
         team.SetRating(t.Rating);
         kernel_.CarriedTotals[static_cast<std::size_t>(r - 1)] = t.CarriedIntoStoredTour;
     });
+    PutJuryMarks(*cells_, jury);
     cells_->SetTakes({}, 0);
     cells_->EndUpdate();
     emit LaidOut();
@@ -144,6 +149,8 @@ void Tournament::TakeWholeTour(const TourData& tour) {
 void Tournament::TakeNextTour(const TourData& tour) {
     SetHeadings(tour.Name, tour.Complementary, tour.Link);
     extras_.clear(); // they belong to the tour the file holds
+    source_.clear();
+    cells_->SetJury({}, {});
     cells_->BeginUpdate();
     sheet_->SetTeamCount(tour.TeamCount); // added rows get their place numbers
     const QString zero = QStringLiteral("0");
@@ -177,6 +184,9 @@ TourData Tournament::ToTourData() const {
     tour.TeamCount = k.TeamCount;
     tour.QuestionCount = k.QuestionCount;
     tour.Extras = extras_;
+    TourJury::Marks jury = JuryMarks(*cells_);
+    jury.Source = source_;
+    TourJury::Put(jury, tour.Extras);
     tour.Teams.resize(k.TeamCount);
     for (int r = 1; r <= k.TeamCount; ++r) {
         const TeamRecord& team = Team(r);

@@ -164,6 +164,19 @@ public:
     QTimer* RecoveryTimer() const { return recoveryTimer_; }
     static constexpr int RecoveryDelayMs = 1000;
 
+    // The jury. Each change is one step of the history. A dispute marks a cell without
+    // changing its text (an empty text removes it); a ruling on a wording of a question puts
+    // "1" into the cells of every team that gave it (accepted) or empties them (declined); a
+    // removed question leaves every sum and weight. Rulings and removals count the table at
+    // once, as Count does, with its autosave; where the table cannot be counted the change
+    // stands and the outcome says why it was not counted.
+    void SetDispute(int row, int q, const QString& text);
+    Outcome Rule(int q, const QString& key, TourJury::Verdict verdict);
+    void SetJuryComment(int q, const QString& key, const QString& comment);
+    Outcome RemoveQuestion(int q, bool removed);
+    // The tour file this tour was continued from (absolute), or empty.
+    const QString& Source() const { return source_; }
+
 signals:
     void HeadingsChanged();
     // The table was laid out afresh for new counts: views fit their fonts and columns to it.
@@ -178,11 +191,18 @@ private:
         TProKernel Kernel;
         QString Name, Complementary, Link;
         std::vector<TourExtra> Extras;
+        QString Source;
     };
     class WholeStep;
     State TakeState() const;
     void PutState(const State& state);
     void StartFiles();
+    // Why the table cannot be counted now; Done when it can.
+    Outcome CountRefusal() const;
+    // Weights, sums, places and standings, inside a recorded change.
+    void CountInside();
+    // `change` and the count as one step, then the autosave.
+    Outcome ChangeAndCount(const std::function<void()>& change);
     void Touched();
     Outcome Read(const QString& path, TourFormat::ReadPart part, TournamentQuestions& ask,
                  TourData& tour, bool ownFile) const;
@@ -195,6 +215,7 @@ private:
     QString link_;
     // The file's own keys, kept as read and written back with the tour.
     std::vector<TourExtra> extras_;
+    QString source_;              // the tour file this tour was continued from
     QString filePath_;            // canonical
     quint64 savedRevision_ = 0;   // the cells' revision when last saved or read from a file
     quint64 coveredRevision_ = 0; // ... or counted, or written to the recovery file

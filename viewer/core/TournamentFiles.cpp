@@ -4,6 +4,7 @@
 
 #include "CodePage.h"
 #include "IniFile.h"
+#include "Jury.h"
 #include "ProgramFolder.h"
 #include "ScoreSheet.h"
 #include "Standings.h"
@@ -126,7 +127,8 @@ Outcome Tournament::Continue(const QString& path, TournamentQuestions& ask) {
         return read;
     Recorded([&] {
         TakeNextTour(tour);
-        Publish(false); // the new tour has no marks to count yet
+        source_ = QFileInfo(path).absoluteFilePath(); // the evening's tours, in order
+        Publish(false);                               // the new tour has no marks to count yet
     });
     MarkCovered(true);
     // A continued tour is a new tour: saving it over the file it came from asks first.
@@ -192,37 +194,60 @@ void Tournament::SetRanking(bool ranked, bool onPoints, bool byTotal) {
     cells_->SetHeaderToolTips({}); // the place column's tooltip told of the rule before
 }
 
-Outcome Tournament::Count() {
+Outcome Tournament::CountRefusal() const {
     if (!sheet_->Complete())
         return Outcome::Refused(QStringLiteral("Таблица не заполнена, либо заполнена неверно"),
                                 QStringLiteral("Плохая новость"));
     // Names that would lose or mix teams in the autosave are refused before anything changes.
     if (const QString names = NamesThatDoNotFit(TourFormat::NameUse::ReadBack); !names.isEmpty())
         return Outcome::Refused(names, QStringLiteral("Неверные названия команд"));
+    return {};
+}
+
+void Tournament::CountInside() {
     countNote_.clear();
+    sheet_->ComputeWeights();
+    sheet_->ComputeSums();
+    if (ranked_)
+        sheet_->Rank(onPoints_, byTotal_);
+    // A shootout whose tie the new sums no longer hold is no result any more.
+    std::vector<QStringList> shootouts = Shootouts();
+    std::vector<int> unused;
+    TakeStandings(*sheet_, onPoints_, false, Rules(), &unused);
+    for (auto k = unused.rbegin(); k != unused.rend(); ++k) {
+        const auto i = static_cast<std::size_t>(*k);
+        countNote_.prepend(QStringLiteral(" Ничья изменилась, результат перестрелки (%1) "
+                                          "снят.")
+                               .arg(shootouts[i].join(QStringLiteral(", "))));
+        shootouts.erase(shootouts.begin() + *k);
+    }
+    if (!unused.empty())
+        KeepShootouts(shootouts);
+    countNote_ = countNote_.trimmed();
+    countedAt_ = QDateTime::currentDateTime();
+    // Published before the autosave, whose failure does not undo the count.
+    Publish(true);
+}
+
+Outcome Tournament::Count() {
+    if (Outcome refused = CountRefusal(); !refused.Done())
+        return refused;
+    Recorded([&] { CountInside(); });
+    Write(AutosavePath());
+    MarkCovered(false);
+    return {};
+}
+
+Outcome Tournament::ChangeAndCount(const std::function<void()>& change) {
+    // The jury's changes touch no name: what refuses the count refuses it after them too.
+    const Outcome refused = CountRefusal();
     Recorded([&] {
-        sheet_->ComputeWeights();
-        sheet_->ComputeSums();
-        if (ranked_)
-            sheet_->Rank(onPoints_, byTotal_);
-        // A shootout whose tie the new sums no longer hold is no result any more.
-        std::vector<QStringList> shootouts = Shootouts();
-        std::vector<int> unused;
-        TakeStandings(*sheet_, onPoints_, false, Rules(), &unused);
-        for (auto k = unused.rbegin(); k != unused.rend(); ++k) {
-            const auto i = static_cast<std::size_t>(*k);
-            countNote_.prepend(QStringLiteral(" Ничья изменилась, результат перестрелки (%1) "
-                                              "снят.")
-                                   .arg(shootouts[i].join(QStringLiteral(", "))));
-            shootouts.erase(shootouts.begin() + *k);
-        }
-        if (!unused.empty())
-            KeepShootouts(shootouts);
-        countNote_ = countNote_.trimmed();
-        countedAt_ = QDateTime::currentDateTime();
-        // Published before the autosave, whose failure does not undo the count.
-        Publish(true);
+        change();
+        if (refused.Done())
+            CountInside();
     });
+    if (!refused.Done())
+        return refused;
     Write(AutosavePath());
     MarkCovered(false);
     return {};
@@ -235,6 +260,7 @@ void Tournament::Publish(bool withTakes) {
     published_->Name = name_;
     published_->Complementary = complementary_;
     published_->CountedAt = countedAt_;
+    published_->OpenDisputes = OpenDisputes(*cells_);
 
     // The question headers say what each question did; after Continue there is nothing yet.
     cells_->SetTakes(published_->HasTakes() ? published_->Takes : std::vector<int>(),
