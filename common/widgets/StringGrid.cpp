@@ -57,6 +57,13 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override {
+        if (grid_->Cells()->Look(index.column(), index.row()) ==
+            StringGridModel::CellLook::Marked) {
+            painter->fillRect(option.rect, TStringGrid::MarkedCellColor());
+            QStyledItemDelegate::paint(painter, option, index);
+            TStringGrid::PaintMarkedCorner(*painter, option.rect);
+            return;
+        }
         if (!grid_->CountedMiss(index.column(), index.row())) {
             QStyledItemDelegate::paint(painter, option, index);
             return;
@@ -507,9 +514,25 @@ bool TStringGrid::Cut(const QString& text, int width, int height) const {
     return laid.height > height || margin + laid.width > width;
 }
 
+void TStringGrid::PaintMarkedCorner(QPainter& painter, const QRect& rect) {
+    const int side = std::clamp(std::min(rect.width(), rect.height()) / 2, 4, 9);
+    const QPoint corner = rect.topLeft();
+    const QPoint points[] = {corner, corner + QPoint(side, 0), corner + QPoint(0, side)};
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 90, 200));
+    painter.drawPolygon(points, 3);
+    painter.restore();
+}
+
 QString TStringGrid::CellToolTip(int col, int row) const {
     if (row <= 0 || col <= 0 || row >= cells_->RowCount() || col >= cells_->ColCount())
         return {};
+    if (const QVariant tip = cells_->data(cells_->index(row, col), Qt::ToolTipRole); tip.isValid())
+        return Qt::mightBeRichText(tip.toString())
+                   ? Qt::convertFromPlainText(tip.toString(), Qt::WhiteSpaceNormal)
+                   : tip.toString();
     if (CountedMiss(col, row))
         return CellEdits::LooksLikeMissTip();
     const QString& text = cells_->Cell(col, row);
@@ -559,6 +582,11 @@ void TStringGrid::PaintFixedCell(QPainter& painter, const QRect& rect, int col, 
                                        ? (isActiveWindow() ? QPalette::Active : QPalette::Inactive)
                                        : QPalette::Disabled,
                                    QPalette::Text));
+    if (cells_->Look(col, row) == StringGridModel::CellLook::Struck) {
+        // Greyed and struck out, by a line of its own: the text may be drawn smaller.
+        painter.setPen(MissTextColor());
+        painter.drawLine(rect.left() + 2, rect.center().y(), rect.right() - 2, rect.center().y());
+    }
     const int margin = TextMargin();
     DrawText(painter, rect, margin, text, rect.width() - 2 * margin);
 }
@@ -669,6 +697,13 @@ void TStringGrid::paintEvent(QPaintEvent* event) {
             }
             if (isSelected)
                 painter.fillRect(rect, highlight);
+            const bool marked =
+                c.question && cells_->Look(col, row) == StringGridModel::CellLook::Marked;
+            if (marked) {
+                if (!isSelected)
+                    painter.fillRect(rect, MarkedCellColor());
+                PaintMarkedCorner(painter, rect);
+            }
             const QString& text = cells_->Cell(col, row);
             if (text.isEmpty())
                 continue;

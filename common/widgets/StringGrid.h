@@ -55,6 +55,10 @@ public:
     // How a counted miss is drawn: its text colour, and the mark in the corner of cell `rect`.
     static QColor MissTextColor() { return {128, 128, 128}; }
     static void PaintMissCorner(QPainter& painter, const QRect& rect);
+    // A cell the model marks (StringGridModel::CellLook::Marked): a tinted background and a
+    // blue mark in the top left corner, which read at any font size.
+    static QColor MarkedCellColor() { return {255, 240, 200}; }
+    static void PaintMarkedCorner(QPainter& painter, const QRect& rect);
 
 signals:
     // A mouse press on the fixed cell of `row` in column 0; the current cell stays.

@@ -68,6 +68,8 @@ Tournament::Tournament(QObject* parent)
     : QObject(parent), cells_(std::make_unique<TeamTable>()),
       sheet_(std::make_unique<ScoreSheet>(*cells_, kernel_)), history_(History::NewHistory(this)) {
     StartFiles();
+    // Undo and redo of a dispute reach the hall's line of open disputes too.
+    connect(history_, &QUndoStack::indexChanged, this, [this] { FollowOpenDisputes(); });
 }
 
 Tournament::State Tournament::TakeState() const {

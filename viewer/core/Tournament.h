@@ -203,6 +203,8 @@ private:
     void CountInside();
     // `change` and the count as one step, then the autosave.
     Outcome ChangeAndCount(const std::function<void()>& change);
+    // The published standings say how many disputes are open, as the table now has them.
+    void FollowOpenDisputes();
     void Touched();
     Outcome Read(const QString& path, TourFormat::ReadPart part, TournamentQuestions& ask,
                  TourData& tour, bool ownFile) const;

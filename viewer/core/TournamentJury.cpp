@@ -3,6 +3,9 @@
 
 #include "Jury.h"
 #include "ScoreSheet.h"
+#include "Standings.h"
+
+#include <QUndoStack>
 
 void Tournament::SetDispute(int row, int q, const QString& text) {
     const QString clean = TourJury::CleanText(text).trimmed();
@@ -10,6 +13,16 @@ void Tournament::SetDispute(int row, int q, const QString& text) {
         Team(row).Dispute(q) == clean)
         return;
     Recorded([&] { cells_->SetDispute(row, q, clean); });
+    FollowOpenDisputes();
+}
+
+void Tournament::FollowOpenDisputes() {
+    const int open = OpenDisputes(*cells_);
+    if (published_->Serial == 0 || published_->OpenDisputes == open)
+        return;
+    published_->OpenDisputes = open;
+    ++published_->Serial;
+    emit StandingsPublished();
 }
 
 Outcome Tournament::Rule(int q, const QString& key, TourJury::Verdict verdict) {

@@ -382,6 +382,8 @@ TFrmHall::TFrmHall(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     Label1 = hallLabel(this, "Label1", Qt::AlignCenter);
     Label2 = hallLabel(this, "Label2", Qt::AlignCenter);
+    LblPreliminary = hallLabel(this, "LblPreliminary", Qt::AlignCenter);
+    LblPreliminary->hide();
     SGdHall = hallTable(this, "SGdHall", TablePad);
     hall_ = new HallModel(SGdHall);
     SGdHall->setModel(hall_);
@@ -505,6 +507,11 @@ void TFrmHall::ShowStandings(const Standings& s) {
     Label1->setText(s.Name);
     Label2->setText(s.Complementary);
     Label2->setVisible(!s.Complementary.isEmpty());
+    LblPreliminary->setText(
+        s.OpenDisputes > 0
+            ? QStringLiteral("Итоги предварительные: спорных ответов — %1").arg(s.OpenDisputes)
+            : QString());
+    LblPreliminary->setVisible(s.OpenDisputes > 0);
     hall_->Set(s);
     takes_->Set(s);
     // Teams keep their names from count to count: only new texts are measured.
@@ -799,6 +806,12 @@ void TFrmHall::Fit() {
         fitLabel(Label2, h / 40.0, headingWidth);
         Label2->setGeometry(margin + corner, top, headingWidth, Label2->sizeHint().height());
         top += Label2->height();
+    }
+    if (!LblPreliminary->text().isEmpty()) {
+        fitLabel(LblPreliminary, h / 40.0, headingWidth);
+        LblPreliminary->setGeometry(margin + corner, top, headingWidth,
+                                    LblPreliminary->sizeHint().height());
+        top += LblPreliminary->height();
     }
     top += margin / 2;
 

@@ -36,6 +36,8 @@ public:
     // Controls.
     QLabel* Label1;
     QLabel* Label2;
+    // "Итоги предварительные: ..." while the jury has disputes to rule on.
+    QLabel* LblPreliminary;
     QTableView* SGdHall;
     QLabel* LblTakes;
     QTableView* SGdTakes;

@@ -217,6 +217,7 @@ void TFrmMain::CreateMenu() {
     NTunings = MenuAction(this, "NTunings", QStringLiteral("&Настройки"), &TFrmMain::NTuningsClick);
     MM->addAction(NTunings);
     CreateViewMenu();
+    CreateJuryMenu();
     CreateResultsMenu();
 
     NHelp = MM->addMenu(QStringLiteral("&Справка"));

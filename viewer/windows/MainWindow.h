@@ -82,6 +82,13 @@ public:
     QAction* NResults;
     QAction* NPrintResults;
     QFileDialog* SaveResultsDg;
+    // The jury: disputed answers, the jury window, removed questions.
+    QMenu* NJuryMenu;
+    QAction* NDispute;
+    QAction* NJury;
+    QAction* NRemoveQuestion;
+    QAction* NReturnQuestion;
+    class TFrmJury* FrmJury = nullptr;
     QMenu* NHelp;
     QAction* NAbout;
     // Keys of the table and the window's shortcuts (F9 computes, F5 runs the answer timer).
@@ -199,6 +206,10 @@ public slots:
     void NShootoutClick();
     void NResultsClick();
     void NPrintResultsClick();
+    void NDisputeClick();
+    void NJuryClick();
+    void NRemoveQuestionClick();
+    void NReturnQuestionClick();
     void SpBTimerClick();
     void TSecTimer();
     void ActFindClick();
@@ -218,6 +229,7 @@ private:
     // The results as the hall has them; ResultsToShow says so when there are none yet.
     Results::Document ResultsDocument() const;
     bool ResultsToShow();
+    void CreateJuryMenu();
     void ApplyColumnWidths();
     // The number column as wide as its widest number, the names giving it the room.
     void FitNumberColumn();
