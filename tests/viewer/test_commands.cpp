@@ -54,7 +54,7 @@ void TestCommands::menu() {
     AllWindows w;
     QCOMPARE(Texts(FrmMain->MM->actions()),
              (QStringList{"NFileItem=&Файл", "NTunings=&Настройки", "NViewItem=&Вид",
-                          "NResultsMenuItem=&Итоги", "NHelpItem=&Справка"}));
+                          "NJuryMenuItem=&Жюри", "NResultsMenuItem=&Итоги", "NHelpItem=&Справка"}));
     QCOMPARE(Texts(FrmMain->NView->actions()),
              (QStringList{"NHall=Табло для зала", "NHallFreeze=Не обновлять табло"}));
     QCOMPARE(
