@@ -2,6 +2,8 @@
 // and written. The XLSX goes through libxlsxwriter, which writes to a file of its own.
 #include "RatingTable.h"
 
+#include "TourJury.h"
+
 #include "CsvText.h"
 #include "IniScan.h"
 #include "TextFile.h"
@@ -20,6 +22,20 @@
 #include <xlsxwriter.h>
 
 namespace {
+
+// Row `row` (from 1) gave a disputed answer to question q that has no ruling either way.
+bool openDispute(const TourJury::Marks& jury, int row, int q) {
+    for (const TourJury::Dispute& d : jury.Disputes) {
+        if (d.Row != row || d.Question != q)
+            continue;
+        const QString key = TourJury::Key(d.Text);
+        for (const TourJury::Ruling& r : jury.Rulings)
+            if (r.Question == q && r.Key == key && r.Decision != TourJury::Verdict::Open)
+                return false;
+        return true;
+    }
+    return false;
+}
 
 // A character of a team name as TeamKey folds it: letter case as the tournament file folds it.
 char16_t teamFolded(char16_t c) {
@@ -595,11 +611,25 @@ RatingSheet BuildRatingSheet(const RatingPlan& plan, RatingLayout layout) {
         header.push_back(number(q));
     sheet.Rows.push_back(std::move(header));
 
+    // The jury's marks: a removed question is "X" for every team, as the site's mask has it; a
+    // disputed answer still open is 0 or empty, as the operator chose.
+    std::vector<TourJury::Marks> jury;
+    for (const RatingTour& tour : plan.Tours)
+        jury.push_back(TourJury::Read(tour.Data.Extras));
     auto marks = [&](std::vector<RatingCell>& row, const RatingTeam& team, std::size_t t) {
         const TourData& data = plan.Tours[t].Data;
         const int i = team.Rows[t];
+        const TourJury::Marks& j = jury[t];
         for (int q = 0; q < data.QuestionCount; ++q) {
+            if (std::binary_search(j.Removed.begin(), j.Removed.end(), q)) {
+                row.push_back(text(QStringLiteral("X")));
+                continue;
+            }
             const bool took = i >= 0 && data.Teams[std::size_t(i)].Marks[std::size_t(q)];
+            if (!took && !plan.OpenDisputesAsMisses && i >= 0 && openDispute(j, i + 1, q)) {
+                row.push_back({});
+                continue;
+            }
             row.push_back(number(took ? 1 : 0));
         }
     };
@@ -751,4 +781,20 @@ void WriteRatingSheet(const RatingSheet& sheet, const QString& path, const QStri
                       const QString& templatePath) {
     CheckOutputPath(path, tours, templatePath);
     TextFile::Replace(path, IsXlsxName(path) ? RatingXlsx(sheet) : RatingCsv(sheet));
+}
+
+int OpenDisputes(const RatingPlan& plan) {
+    int open = 0;
+    for (const RatingTour& tour : plan.Tours) {
+        const TourJury::Marks jury = TourJury::Read(tour.Data.Extras);
+        for (const TourJury::Dispute& d : jury.Disputes) {
+            const bool took =
+                d.Row >= 1 && std::size_t(d.Row) <= tour.Data.Teams.size() &&
+                std::size_t(d.Question) < tour.Data.Teams[std::size_t(d.Row - 1)].Marks.size() &&
+                tour.Data.Teams[std::size_t(d.Row - 1)].Marks[std::size_t(d.Question)];
+            if (!took && openDispute(jury, d.Row, d.Question))
+                ++open;
+        }
+    }
+    return open;
 }

@@ -37,11 +37,15 @@ struct RatingPlan {
     std::vector<RatingTour> Tours; // in play order
     RatingTemplate Template;
     std::vector<RatingTeam> Teams; // in the order the files first name them
+    // A disputed answer the jury has not ruled on: written as not taken (0), or left empty.
+    bool OpenDisputesAsMisses = true;
 };
 
 // The shootouts a tour file keeps (its own keys "Shootout.N"): each the tied teams' TeamKeys in
 // the order of their places.
 std::vector<QStringList> TourShootouts(const TourData& tour);
+// The disputed answers of the tours' files that the jury has not ruled on, one per team.
+int OpenDisputes(const RatingPlan& plan);
 
 // A team's name as the tournament file compares names: letter case and end blanks do not count.
 // Teams of several tours are one team by it, and the operator's choices are kept by it.

@@ -849,6 +849,11 @@ void TFrmRating::SpBMakeRatingClick() {
         }
         const RatingLayout layout =
             RBByTours->isChecked() ? RatingLayout::ByTours : RatingLayout::AllQuestions;
+        if (const int open = OpenDisputes(plan_); open > 0)
+            plan_.OpenDisputesAsMisses = Application::Ask(
+                QStringLiteral("Есть нерешённые спорные ответы (%1). Записать их как не взятые?")
+                    .arg(open),
+                QStringLiteral("Спорные ответы"), true);
         RatingSheet sheet;
         try {
             sheet = BuildRatingSheet(plan_, layout);

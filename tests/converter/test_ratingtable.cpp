@@ -3,6 +3,7 @@
 #include "RatingFixtures.h"
 #include "RatingTable.h"
 #include "TextFile.h"
+#include "TourJury.h"
 #include "TourToText.h"
 
 #include <QDir>
@@ -97,6 +98,8 @@ private slots:
     void csvQuoting();
     void csvTextCells_data();
     void csvTextCells();
+    void juryMarks_data();
+    void juryMarks();
     void xlsxTextsStayText();
     void longTextsCut_data();
     void longTextsCut();
@@ -532,6 +535,51 @@ void TestRatingTable::csvQuoting() {
                                           "12,\"Сова, \"\"ночная\"\"\",,1,0\r\n"
                                           ",Бета,,0,1\r\n"
                                           ",Гамма,,1,1\r\n"));
+}
+
+void TestRatingTable::juryMarks_data() {
+    QTest::addColumn<bool>("asMisses");
+    QTest::addColumn<QByteArray>("csv");
+    QTest::newRow("open disputes as misses")
+        << true
+        << QByteArray("\xEF\xBB\xBFTeam ID,Название,Город,1,2,3\r\n"
+                      "1,Сова,,1,X,0\r\n"
+                      "2,Бета,,0,X,1\r\n"
+                      "3,Гамма,,0,X,0\r\n");
+    QTest::newRow("open disputes left empty")
+        << false
+        << QByteArray("\xEF\xBB\xBFTeam ID,Название,Город,1,2,3\r\n"
+                      "1,Сова,,1,X,\r\n"
+                      "2,Бета,,0,X,1\r\n"
+                      "3,Гамма,,0,X,0\r\n");
+}
+
+// The jury's marks from the file: a removed question is "X" in every team's cell; a dispute the
+// jury has not ruled on is counted, and written as 0 or left empty; a ruled one as the file has
+// it (accepted: 1, declined: 0).
+void TestRatingTable::juryMarks() {
+    QFETCH(bool, asMisses);
+    QFETCH(QByteArray, csv);
+    TourData data;
+    QVERIFY(TourFormat::Read(TourBytes(3, {{"Сова", "11"}, {"Бета", "011"}, {"Гамма", ""}}),
+                             TourFormat::ReadPart::Whole, data) == TourFormat::ReadStatus::Read);
+    TourJury::Marks jury;
+    jury.Removed = {1};
+    jury.Disputes = {{2, 1, QStringLiteral("Пушкин")},
+                     {2, 2, QStringLiteral("пушкин")},
+                     {2, 3, QStringLiteral("Гоголь")},
+                     {0, 3, QStringLiteral("Ёж")}};
+    jury.Rulings = {{2, TourJury::Key(u"Пушкин"), TourJury::Verdict::Open, QStringLiteral("ждём")},
+                    {2, TourJury::Key(u"Гоголь"), TourJury::Verdict::Declined, {}},
+                    {0, TourJury::Key(u"еж"), TourJury::Verdict::Declined, {}}};
+    TourJury::Put(jury, data.Extras);
+    const RatingTour tour =
+        ReadRatingTour(WriteFile(QStringLiteral("t.tour"), TourFormat::Write(data)));
+    RatingPlan plan = PlanRating({tour}, {});
+    // Beta's answer was taken already: only the owl's is open.
+    QCOMPARE(OpenDisputes(plan), 1);
+    plan.OpenDisputesAsMisses = asMisses;
+    QCOMPARE(RatingCsv(BuildRatingSheet(plan, RatingLayout::AllQuestions)), csv);
 }
 
 void TestRatingTable::csvTextCells_data() {
