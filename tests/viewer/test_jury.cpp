@@ -7,7 +7,9 @@
 #include "TextFile.h"
 #include "Tournament.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUndoStack>
@@ -69,6 +71,8 @@ private slots:
     void removal_data();
     void removal();
     void fileRoundTrip();
+    void earlierTour_data();
+    void earlierTour();
 };
 
 void TestJury::sameAnswer_data() {
@@ -253,6 +257,105 @@ void TestJury::fileRoundTrip() {
     Doc third;
     QVERIFY(third.doc.Load(next, ask).Done());
     QCOMPARE(third.doc.Source(), QFileInfo(path).absoluteFilePath());
+}
+
+void TestJury::earlierTour_data() {
+    QTest::addColumn<bool>("failing"); // the third file refuses the first write
+    QTest::newRow("every file written") << false;
+    QTest::newRow("a write fails half-way, then the ruling is made again") << true;
+}
+
+// Three tours saved one after the other by Continue, a fourth on screen: a ruling on the first
+// tour counts its file again and carries the new totals through the second and third files into
+// the table. A write that fails names the files changed and those not; made again, the ruling
+// puts every file right.
+void TestJury::earlierTour() {
+    QFETCH(bool, failing);
+    QTemporaryDir dir;
+    struct : TournamentQuestions {
+        bool ReadIncompleteFile(const QString&) override { return true; }
+        bool RewriteFiles(const QString& text) override {
+            asked = text;
+            return true;
+        }
+        QString asked;
+    } ask;
+    const QStringList paths{dir.filePath("t1.tour"), dir.filePath("t2.tour"),
+                            dir.filePath("t3.tour")};
+    Doc d;
+    d.doc.SetDispute(3, 2, QStringLiteral("Пушкин"));
+    QVERIFY(d.doc.Count().Done());
+    d.doc.Save(paths[0]);
+    for (int t = 1; t <= 3; ++t) {
+        QVERIFY(d.doc.Continue(paths[t - 1], ask).Done());
+        for (int r = 1; r <= 3; ++r)
+            d.doc.Cells().SetCell(Q0 + t % 3, r, QStringLiteral("1"));
+        QVERIFY(d.doc.Count().Done());
+        if (t < 3)
+            d.doc.Save(paths[t]);
+    }
+    QCOMPARE(d.doc.EarlierTours(), (std::vector<QString>{QFileInfo(paths[0]).absoluteFilePath(),
+                                                         QFileInfo(paths[1]).absoluteFilePath(),
+                                                         QFileInfo(paths[2]).absoluteFilePath()}));
+    // Totals by team: "A B C" as each file and the table hold them.
+    const auto totals = [&](const QString& path) {
+        TourData tour;
+        TourFormat::Read(TextFile::ReadAll(path), TourFormat::ReadPart::Whole, tour);
+        QStringList byName;
+        for (const QString name : {"Альфа", "Бета", "Гамма"})
+            for (const TourTeam& t : tour.Teams)
+                if (t.Name == name)
+                    byName << t.AllAmount;
+        return byName.join(u' ');
+    };
+    const auto screen = [&] {
+        QStringList byName;
+        for (const QString name : {"Альфа", "Бета", "Гамма"})
+            for (int r = 1; r <= 3; ++r)
+                if (d.doc.Team(r).Name == name)
+                    byName << d.doc.Team(r).Total();
+        return byName.join(u' ');
+    };
+    QCOMPARE(totals(paths[0]), QStringLiteral("2 1 0"));
+    QCOMPARE(totals(paths[2]), QStringLiteral("4 3 2"));
+    QCOMPARE(screen(), QStringLiteral("5 4 3"));
+    const QString first = d.doc.EarlierTours().front();
+    const auto rule = [&] {
+        return d.doc.ChangeEarlierTour(
+            first,
+            [](Tournament& tour) {
+                tour.RuleCells(2, TourJury::Key(u"Пушкин"), TourJury::Verdict::Accepted);
+            },
+            ask);
+    };
+    if (failing) {
+        QFile::setPermissions(paths[2], QFileDevice::ReadOwner);
+        const Outcome o = rule();
+        QCOMPARE(o.State, Outcome::Status::Refused);
+        QCOMPARE(o.Caption, QStringLiteral("Решение жюри записано не полностью"));
+        QVERIFY2(o.Text.contains(
+                     QStringLiteral("Уже изменены:\n%1\n%2\n\nНе изменены:\n%3")
+                         .arg(QDir::toNativeSeparators(QFileInfo(paths[0]).absoluteFilePath()),
+                              QDir::toNativeSeparators(QFileInfo(paths[1]).absoluteFilePath()),
+                              QDir::toNativeSeparators(QFileInfo(paths[2]).absoluteFilePath()))),
+                 qPrintable(o.Text));
+        QCOMPARE(totals(paths[0]), QStringLiteral("2 1 1"));
+        QCOMPARE(totals(paths[1]), QStringLiteral("3 2 2"));
+        QCOMPARE(totals(paths[2]), QStringLiteral("4 3 2")); // untouched
+        QCOMPARE(screen(), QStringLiteral("5 4 3"));
+        QFile::setPermissions(paths[2], QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    }
+    QVERIFY(rule().Done());
+    QVERIFY(ask.asked.contains(QFileInfo(paths[2]).fileName()));
+    QCOMPARE(totals(paths[0]), QStringLiteral("2 1 1"));
+    QCOMPARE(totals(paths[1]), QStringLiteral("3 2 2"));
+    QCOMPARE(totals(paths[2]), QStringLiteral("4 3 3"));
+    QCOMPARE(screen(), QStringLiteral("5 4 4"));
+    QCOMPARE(TextFile::ReadAll(Tournament::AutosavePath()), d.doc.FileBytes());
+    // The ruling stands in the first file, for the jury window to list.
+    Doc back;
+    QVERIFY(back.doc.Load(paths[0], ask).Done());
+    QCOMPARE(back.Rows(), QStringList{"3|Пушкин|Гамма|зачтён"});
 }
 
 QTEST_GUILESS_MAIN(TestJury)

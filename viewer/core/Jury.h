@@ -27,6 +27,7 @@ struct JuryRow {
     TourJury::Verdict Decision = TourJury::Verdict::Open;
     QString Comment;
     bool Removed = false; // the row of a removed question
+    QString File;         // the file of an earlier tour; empty for the table on screen
     // "" (open), "зачтён", "не зачтён", or "снят" for a removed question.
     QString DecisionText() const;
 };

@@ -29,6 +29,11 @@ public:
     virtual ~TournamentQuestions() = default;
     // The file stops before the results of some teams, which `text` names: read it anyway?
     virtual bool ReadIncompleteFile(const QString& text) = 0;
+    // A change on an earlier tour rewrites the files `text` names: go on?
+    virtual bool RewriteFiles(const QString& text) {
+        Q_UNUSED(text);
+        return true;
+    }
 };
 
 // How an operation on the document ended. Refused: `Text` says why, and nothing changed.
@@ -176,6 +181,21 @@ public:
     Outcome RemoveQuestion(int q, bool removed);
     // The tour file this tour was continued from (absolute), or empty.
     const QString& Source() const { return source_; }
+
+    // The evening's tour files before this tour, the first tour first, as the links of Continue
+    // lead back; a file that cannot be read, or a link in a circle, ends the chain.
+    std::vector<QString> EarlierTours() const;
+    // A ruling (RuleCells) or a removal (SetRemoved) on the earlier tour in file `path`: that
+    // file and each later one of the chain counted again, each later tour taking the totals
+    // the one before it now leaves, then the table on screen (one step of the history, with its
+    // autosave). The files to change are named to `ask` first, and each is replaced whole;
+    // when one write fails the outcome names the files changed and those not, and the same
+    // change made again puts the evening right.
+    Outcome ChangeEarlierTour(const QString& path, const std::function<void(Tournament&)>& change,
+                              TournamentQuestions& ask);
+    // The cells' part of a ruling, without the count.
+    void RuleCells(int q, const QString& key, TourJury::Verdict verdict);
+    void SetRemovedCells(int q, bool removed);
 
 signals:
     void HeadingsChanged();

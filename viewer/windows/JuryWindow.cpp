@@ -101,8 +101,11 @@ void TFrmJury::Refresh() {
     const int wasQuestion = was ? was->Question : -1;
     const QString wasKey = was ? was->Key : QString();
     const bool wasRemoved = was && was->Removed;
+    const QString wasFile = was ? was->File : QString();
     const int wasIndex = SGdJury->currentIndex().row();
-    rows_ = JuryRows(doc_.Cells(), 1);
+    rows_ = earlier_;
+    for (JuryRow& row : JuryRows(doc_.Cells(), tours_))
+        rows_.push_back(std::move(row));
     model_->clear();
     model_->setHorizontalHeaderLabels({QStringLiteral("Тур"), QStringLiteral("Вопрос"),
                                        QStringLiteral("Ответ"), QStringLiteral("Команды"),
@@ -119,7 +122,8 @@ void TFrmJury::Refresh() {
                 item->setToolTip(texts[c]);
             model_->setItem(i, c, item);
         }
-        if (row.Question == wasQuestion && row.Key == wasKey && row.Removed == wasRemoved)
+        if (row.Question == wasQuestion && row.Key == wasKey && row.Removed == wasRemoved &&
+            row.File == wasFile)
             keep = i;
     }
     SGdJury->resizeColumnsToContents();
@@ -144,14 +148,15 @@ void TFrmJury::CurrentRowChanged() {
     const bool answer = row && !row->Removed;
     SpBAccept->setEnabled(answer);
     SpBDecline->setEnabled(answer);
-    EdtComment->setEnabled(answer);
+    // An earlier tour's comment stays as its file has it.
+    EdtComment->setEnabled(answer && row->File.isEmpty());
     if (!EdtComment->hasFocus() || !answer)
         EdtComment->setText(answer ? row->Comment : QString());
 }
 
 void TFrmJury::CommentEdited() {
     const JuryRow* row = Current();
-    if (!row || row->Removed)
+    if (!row || row->Removed || !row->File.isEmpty())
         return;
     const int q = row->Question;
     const QString key = row->Key;
@@ -165,12 +170,44 @@ void TFrmJury::Rule(TourJury::Verdict verdict) {
         return;
     const int q = row->Question;
     const QString key = row->Key;
+    const QString file = row->File;
     Application::Run([&] {
-        const Outcome o = doc_.Rule(q, key, verdict);
-        if (!o.Done())
+        // An earlier tour: its file and every later one are written again.
+        struct AskedByBox : TournamentQuestions {
+            bool ReadIncompleteFile(const QString&) override { return true; }
+            bool RewriteFiles(const QString& text) override {
+                return Application::Ask(text, QStringLiteral("Решение по прошлому туру"), true);
+            }
+        } ask;
+        const Outcome o =
+            file.isEmpty()
+                ? doc_.Rule(q, key, verdict)
+                : doc_.ChangeEarlierTour(
+                      file, [&](Tournament& tour) { tour.RuleCells(q, key, verdict); }, ask);
+        if (o.State == Outcome::Status::Refused)
             emit Refused(o.Text, o.Caption);
     });
+    if (!file.isEmpty())
+        ReloadEarlier();
     Refresh();
+}
+
+void TFrmJury::ReloadEarlier() {
+    earlier_.clear();
+    const std::vector<QString> files = doc_.EarlierTours();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        Tournament tour;
+        struct : TournamentQuestions {
+            bool ReadIncompleteFile(const QString&) override { return true; }
+        } ask;
+        if (!tour.Load(files[i], ask).Done())
+            continue;
+        for (JuryRow& row : JuryRows(tour.Cells(), int(i) + 1)) {
+            row.File = files[i];
+            earlier_.push_back(std::move(row));
+        }
+    }
+    tours_ = int(files.size()) + 1;
 }
 
 void TFrmJury::AcceptClick() {
@@ -244,6 +281,7 @@ void TFrmMain::NJuryClick() {
                         Application::ShowMessage(text, caption);
                     });
         }
+        FrmJury->ReloadEarlier();
         FrmJury->Refresh();
         FrmJury->show();
         FrmJury->raise();

@@ -30,6 +30,8 @@ public:
     const std::vector<JuryRow>& Rows() const { return rows_; }
     // Rebuilt from the document, the current row kept where it can be.
     void Refresh();
+    // The earlier tours' rows read again from their files.
+    void ReloadEarlier();
 
 public slots:
     void AcceptClick();
@@ -48,5 +50,7 @@ private:
     Tournament& doc_;
     QStandardItemModel* model_;
     std::vector<JuryRow> rows_;
+    std::vector<JuryRow> earlier_; // the earlier tours', as their files hold them
+    int tours_ = 1;                // the tour on screen's place in the evening
     bool refreshQueued_ = false;
 };
