@@ -38,6 +38,7 @@ private slots:
     void countsAndDefaults_data();
     void countsAndDefaults();
     void convertsLikeTheIniService();
+    void ownSectionLeavesTheTextAlone();
     void refusedTournamentFile_data();
     void refusedTournamentFile();
     void replacesEarlierOutput();
@@ -380,6 +381,23 @@ void TestTourToText::sameFileRefused() {
     ConvertTourFile(dir.filePath(output), other, '\t');
     QCOMPARE(TextFile::ReadAll(other), AutumnCupTab);
 #endif
+}
+
+// The viewer's own section (the jury's marks, among others) changes nothing in the text.
+void TestTourToText::ownSectionLeavesTheTextAlone() {
+    TourData tour;
+    tour.Name = QStringLiteral("Кубок");
+    tour.TeamCount = 2;
+    tour.QuestionCount = 3;
+    tour.Teams.push_back({QStringLiteral("Сова"), "1", "2", "2", "3", {true, true, false}});
+    tour.Teams.push_back({QStringLiteral("Ёж"), "2", "1", "1", "1", {true, false, false}});
+    const QByteArray plain = TourFormat::Write(tour);
+    tour.Extras = {{"Removed", QStringLiteral("[2]")},
+                   {"Dispute.1", QStringLiteral("{\"q\":3,\"row\":2,\"text\":\"Пушкин\"}")}};
+    const QByteArray marked = TourFormat::Write(tour);
+    QVERIFY(marked != plain);
+    for (const char separator : {'\t', ' '})
+        QCOMPARE(TourText(marked, separator), TourText(plain, separator));
 }
 
 QTEST_GUILESS_MAIN(TestTourToText)
