@@ -9,6 +9,7 @@
 #include "RatingTable.h"
 #include "RatingWindow.h"
 #include "TextFile.h"
+#include "TourJury.h"
 
 #include <QComboBox>
 #include <QCompleter>
@@ -108,6 +109,8 @@ private slots:
     void completionsClosedWithDialog();
     void eveningResults_data();
     void eveningResults();
+    void openDisputesAsked_data();
+    void openDisputesAsked();
 
 private:
     QString Path(const QString& name) const { return dir_->filePath(name); }
@@ -805,6 +808,42 @@ void TestRatingWindow::eveningResults() {
         QCOMPARE(bytes, start);
     else
         QVERIFY2(bytes.startsWith(start), bytes.left(20).constData());
+
+void TestRatingWindow::openDisputesAsked_data() {
+    QTest::addColumn<int>("answer"); // QMessageBox::StandardButton
+    QTest::addColumn<QByteArray>("owl");
+    QTest::newRow("Да: written as not taken") << int(QMessageBox::Yes) << QByteArray("1,Сова,,1,0");
+    QTest::newRow("Нет: left empty") << int(QMessageBox::No) << QByteArray("1,Сова,,1,");
+}
+
+// An answer the jury has not ruled on is asked about before the table is written.
+void TestRatingWindow::openDisputesAsked() {
+    QFETCH(int, answer);
+    QFETCH(QByteArray, owl);
+    TourData tour;
+    QVERIFY(TourFormat::Read(TourBytes(2, {{"Сова", "1"}, {"Ёж", "11"}}),
+                             TourFormat::ReadPart::Whole, tour) == TourFormat::ReadStatus::Read);
+    TourJury::Marks jury;
+    jury.Disputes = {{1, 1, QStringLiteral("Пушкин")}};
+    TourJury::Put(jury, tour.Extras);
+    Write(QStringLiteral("1.tour"), TourFormat::Write(tour));
+    FrmMain->NRating->trigger();
+    QVERIFY(FrmRating);
+    ThenChooseTours(QStringLiteral("\"1.tour\""));
+    FrmRating->SpBAddTour->click();
+    QCOMPARE(FrmRating->LBxTours->count(), 1);
+    ChooseOut(Path("out.csv"), QStringLiteral("CSV UTF-8 (*.csv)"));
+    modal_->ThenPress(QMessageBox::StandardButton(answer));
+    FrmRating->SpBMakeRating->click();
+    const std::vector<SeenModal> seen = modal_->Messages();
+    QVERIFY(!seen.empty());
+    QCOMPARE(Describe(seen.front()),
+             Describe(QuestionBox(QStringLiteral("Спорные ответы"),
+                                  QStringLiteral("Есть нерешённые спорные ответы (1). Записать "
+                                                 "их как не взятые?"))));
+    const QList<QByteArray> lines = TextFile::ReadAll(Path("out.csv")).split('\n');
+    QVERIFY(lines.size() > 2);
+    QCOMPARE(lines[1].trimmed(), owl);
 }
 
 QTEST_MAIN(TestRatingWindow)
