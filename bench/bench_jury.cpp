@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <cstdio>
 
 using namespace Bench;
@@ -62,6 +63,36 @@ int main(int argc, char** argv) {
                                                }));
     Print("jury window's list rebuilt", Measure([&] { jury->Refresh(); }));
     delete jury;
+
+    // An evening of three saved tours and a fourth on screen: a ruling on the first tour writes
+    // its file and the two after it, each durably, and counts the table.
+    QTemporaryDir dir;
+    struct Yes : TournamentQuestions {
+        bool ReadIncompleteFile(const QString&) override { return true; }
+    } yes;
+    for (int t = 1; t <= 3; ++t) {
+        const QString path = dir.filePath(QStringLiteral("t%1.tour").arg(t));
+        doc.Save(path);
+        if (!doc.Continue(path, yes).Done())
+            return 1;
+        (void)doc.Count();
+    }
+    const QString first = doc.EarlierTours().front();
+    accept = true;
+    Print("ruling on the first of three earlier tours, 3 files",
+          Measure([] {},
+                  [&] {
+                      (void)doc.ChangeEarlierTour(
+                          first,
+                          [&](Tournament& tour) {
+                              tour.RuleCells(group.Question, group.Key,
+                                             accept ? TourJury::Verdict::Accepted
+                                                    : TourJury::Verdict::Declined);
+                          },
+                          yes);
+                      accept = !accept;
+                  },
+                  5));
     QFile::remove(Tournament::AutosavePath());
     return 0;
 }
