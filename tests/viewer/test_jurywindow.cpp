@@ -11,10 +11,13 @@
 #include "Tournament.h"
 #include "ViewerFixture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTableView>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -98,6 +101,8 @@ private slots:
     void disputeMarked();
     void rulingsFromTheWindow();
     void removedQuestion();
+    void earlierTourFromTheWindow_data();
+    void earlierTourFromTheWindow();
 };
 
 void TestJuryWindow::juryMenu() {
@@ -232,6 +237,57 @@ void TestJuryWindow::removedQuestion() {
     w->SGd->setFocus();
     QTest::keyClick(w->SGd, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(Tip(Q0, 0), QStringLiteral("Вопрос снят"));
+    jury->close();
+}
+
+void TestJuryWindow::earlierTourFromTheWindow_data() {
+    QTest::addColumn<int>("answer"); // to the files named
+    QTest::addColumn<QString>("decision");
+    QTest::addColumn<QString>("total"); // C's total on screen
+    QTest::newRow("written") << int(QMessageBox::Yes) << "зачтён"
+                             << "2";
+    QTest::newRow("not written") << int(QMessageBox::No) << ""
+                                 << "1";
+}
+
+// The window lists the tour before the one on screen; a ruling there names the file first.
+void TestJuryWindow::earlierTourFromTheWindow() {
+    QFETCH(int, answer);
+    QFETCH(QString, decision);
+    QFETCH(QString, total);
+    QTemporaryDir dir;
+    const QString path = QFileInfo(dir.filePath(QStringLiteral("t1.tour"))).absoluteFilePath();
+    auto w = ThreeTeams();
+    Dispute(w.get(), Q0 + 2, 3, QStringLiteral("Пушкин"));
+    w->Image1Click();
+    w->Document().Save(path);
+    struct : TournamentQuestions {
+        bool ReadIncompleteFile(const QString&) override { return true; }
+    } ask;
+    QVERIFY(w->Document().Continue(path, ask).Done());
+    for (int r = 1; r <= 3; ++r)
+        SetCell(Q0, r, QStringLiteral("1"));
+    w->Image1Click();
+    const auto totalOfC = [&] {
+        for (int r = 1; r <= 3; ++r)
+            if (Cell(2, r) == u"C")
+                return Cell(Q0 + 4, r);
+        return QString();
+    };
+    QCOMPARE(totalOfC(), QStringLiteral("1"));
+    w->NJury->trigger();
+    auto* jury = w->findChild<TFrmJury*>(QStringLiteral("FrmJury"));
+    QVERIFY(jury);
+    QCOMPARE(JuryTable(jury).mid(1), QStringList{"1|3|Пушкин|C|"});
+    jury->SGdJury->setCurrentIndex(jury->SGdJury->model()->index(0, 0));
+    ModalHelper modal;
+    modal.ThenPress(QMessageBox::StandardButton(answer));
+    jury->AcceptClick();
+    QCOMPARE(modal.seen.size(), std::size_t(1));
+    QCOMPARE(modal.seen.front().title, QStringLiteral("Решение по прошлому туру"));
+    QVERIFY(modal.seen.front().text.contains(QDir::toNativeSeparators(path)));
+    QCOMPARE(JuryTable(jury).mid(1), QStringList{"1|3|Пушкин|C|" + decision});
+    QCOMPARE(totalOfC(), total);
     jury->close();
 }
 
