@@ -352,6 +352,8 @@ void TestJury::earlierTour() {
     QCOMPARE(totals(paths[2]), QStringLiteral("4 3 3"));
     QCOMPARE(screen(), QStringLiteral("5 4 4"));
     QCOMPARE(TextFile::ReadAll(Tournament::AutosavePath()), d.doc.FileBytes());
+    // Nothing to undo that the files would not follow.
+    QCOMPARE(d.doc.History().count(), 0);
     // The ruling stands in the first file, for the jury window to list.
     Doc back;
     QVERIFY(back.doc.Load(paths[0], ask).Done());

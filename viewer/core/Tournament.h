@@ -187,10 +187,10 @@ public:
     std::vector<QString> EarlierTours() const;
     // A ruling (RuleCells) or a removal (SetRemoved) on the earlier tour in file `path`: that
     // file and each later one of the chain counted again, each later tour taking the totals
-    // the one before it now leaves, then the table on screen (one step of the history, with its
-    // autosave). The files to change are named to `ask` first, and each is replaced whole;
-    // when one write fails the outcome names the files changed and those not, and the same
-    // change made again puts the evening right.
+    // the one before it now leaves, then the table on screen, with its autosave. The history
+    // is cleared then: undone, it would bring back totals the files no longer carry. The files to
+    // change are named to `ask` first, and each is replaced whole; when one write fails the outcome
+    // names the files changed and those not, and the same change made again puts the evening right.
     Outcome ChangeEarlierTour(const QString& path, const std::function<void(Tournament&)>& change,
                               TournamentQuestions& ask);
     // The cells' part of a ruling, without the count.

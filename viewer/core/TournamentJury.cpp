@@ -181,6 +181,9 @@ Outcome Tournament::ChangeEarlierTour(const QString& path,
         if (refused.Done())
             CountInside();
     });
+    // The files cannot be undone with the table: a step before this one would bring back
+    // totals that the files no longer carry.
+    history_->clear();
     if (!refused.Done())
         return refused;
     Write(AutosavePath());
