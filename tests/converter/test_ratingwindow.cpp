@@ -808,6 +808,7 @@ void TestRatingWindow::eveningResults() {
         QCOMPARE(bytes, start);
     else
         QVERIFY2(bytes.startsWith(start), bytes.left(20).constData());
+}
 
 void TestRatingWindow::openDisputesAsked_data() {
     QTest::addColumn<int>("answer"); // QMessageBox::StandardButton

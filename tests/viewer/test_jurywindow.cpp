@@ -118,9 +118,10 @@ void TestJuryWindow::juryMenu() {
              (QStringList{"NDispute=Спорный ответ…", "NJury=Спорные ответы и снятые вопросы",
                           "NRemoveQuestion=Снять вопрос", "NReturnQuestion=Вернуть вопрос"}));
     QCOMPARE(w->NDispute->shortcut(), QKeySequence(Qt::Key_F4));
-    // Before the Help menu.
+    // After the View menu, before the results and Help.
     const QList<QAction*> bar = w->menuBar()->actions();
-    QVERIFY(bar.indexOf(menu->menuAction()) + 1 == bar.indexOf(w->NHelp->menuAction()));
+    QVERIFY(bar.indexOf(menu->menuAction()) == bar.indexOf(w->NView->menuAction()) + 1);
+    QVERIFY(bar.indexOf(menu->menuAction()) < bar.indexOf(w->NHelp->menuAction()));
 }
 
 void TestJuryWindow::disputeMarked_data() {
