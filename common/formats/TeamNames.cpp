@@ -60,3 +60,10 @@ std::vector<NameProblem> CheckTeamNames(const std::vector<QByteArray>& names, Na
 }
 
 } // namespace TourFormat
+
+QString TeamKey(const QString& name) {
+    QString s = name.trimmed();
+    for (QChar& c : s)
+        c = IniScan::Folded(c.unicode());
+    return s;
+}

@@ -24,3 +24,7 @@ std::vector<NameProblem> CheckTeamNames(const std::vector<QString>& names,
 std::vector<NameProblem> CheckTeamNames(const std::vector<QByteArray>& names, NameUse use);
 
 } // namespace TourFormat
+
+// A team's name as the tournament file compares names: letter case and end blanks do not count.
+// A team of several tours is one team by it, in both programs.
+QString TeamKey(const QString& name);

@@ -378,13 +378,6 @@ std::vector<QStringList> TourShootouts(const TourData& tour) {
     return out;
 }
 
-QString TeamKey(const QString& name) {
-    QString s = name.trimmed();
-    for (QChar& c : s)
-        c = teamFolded(c.unicode());
-    return s;
-}
-
 QString MatchKey(const QString& name) {
     QString s = name;
     for (QChar& c : s)

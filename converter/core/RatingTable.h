@@ -47,9 +47,8 @@ std::vector<QStringList> TourShootouts(const TourData& tour);
 // The disputed answers of the tours' files that the jury has not ruled on, one per team.
 int OpenDisputes(const RatingPlan& plan);
 
-// A team's name as the tournament file compares names: letter case and end blanks do not count.
-// Teams of several tours are one team by it, and the operator's choices are kept by it.
-QString TeamKey(const QString& name);
+// Teams of several tours are one team by TeamKey (the tournament file's own), and the operator's
+// choices are kept by it.
 // The name as template names are compared: TeamKey, and besides "ё"/"е", runs of blanks and
 // enclosing quotes of any kind do not count.
 QString MatchKey(const QString& name);

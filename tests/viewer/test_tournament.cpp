@@ -118,6 +118,7 @@ private slots:
     void undo();
     void results_data();
     void results();
+    void resultsOfTheEvening();
     void ownKeysKept();
     void shootout();
 };
@@ -549,4 +550,45 @@ void TestTournament::shootout() {
 }
 
 QTEST_GUILESS_MAIN(TestTournament)
+// The evening's earlier tours give a column each, matched by name whatever its letter case; a team
+// that missed a tour has an empty cell there; the jury's work is said under the standings.
+void TestTournament::resultsOfTheEvening() {
+    Doc d(3, 3);
+    d.doc.TakeWholeTour(
+        ThroughFile(Tour({"1|Альфа|xx.|2|5|0", "2|Бета|x..|1|4|0", "3|Гамма|.x.|1|1|0"}, 3)));
+    d.doc.SetRanking(true, true);
+    QVERIFY(d.doc.Count().Done());
+    Results::Document r = TableResults(d.doc.Published(), false);
+    TourData first = Tour({"1|АЛЬФА|xxx|3|3|0", "2|Бета|xxx|3|3|0"}, 3);
+    AddEarlierTours(r, d.doc.Published(), {first});
+    QCOMPARE(r.StandingsHeader(),
+             (QStringList{"Место", "№", "Команда", "Тур 1", "Тур 2", "Всего"}));
+    QStringList shown;
+    for (const Results::Row& row : r.Rows)
+        shown << r.StandingsCells(row).join(u'|');
+    QCOMPARE(shown, (QStringList{"1|1|Альфа|3|2|5", "2|2|Бета|3|1|4", "3|3|Гамма||1|1"}));
+
+    JuryRow removed;
+    removed.Number = QStringLiteral("3");
+    removed.Removed = true;
+    JuryRow ruled;
+    ruled.Number = QStringLiteral("2");
+    ruled.Text = QStringLiteral("Пушкин А.");
+    ruled.Teams = QStringList{"Альфа", "Бета"};
+    ruled.Decision = TourJury::Verdict::Accepted;
+    ruled.Comment = QStringLiteral("автор принимает");
+    JuryRow open = ruled;
+    open.Tour = 1;
+    open.File = QStringLiteral("тур1.tour");
+    open.Decision = TourJury::Verdict::Open;
+    open.Comment.clear();
+    AddJuryNotes(r, {removed, ruled, open});
+    QCOMPARE(r.Notes,
+             (QStringList{"Снят вопрос 3",
+                          "Спорный ответ на вопрос 2: «Пушкин А.» (Альфа, Бета) — зачтён. автор "
+                          "принимает",
+                          "Спорный ответ на вопрос 2 (тур 1): «Пушкин А.» (Альфа, Бета) — решения "
+                          "нет"}));
+}
+
 #include "test_tournament.moc"

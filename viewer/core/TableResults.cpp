@@ -3,6 +3,7 @@
 
 #include "Standings.h"
 
+#include <QHash>
 #include <algorithm>
 
 QString CountedAtText(const QDateTime& when) {
@@ -48,4 +49,43 @@ Results::Document TableResults(const Standings& s, bool byRating) {
         doc.Grid.push_back(std::move(g));
     }
     return doc;
+}
+
+void AddEarlierTours(Results::Document& doc, const Standings& s,
+                     const std::vector<TourData>& earlier) {
+    if (earlier.empty())
+        return;
+    doc.TourHeaders.clear();
+    for (std::size_t t = 0; t <= earlier.size(); ++t)
+        doc.TourHeaders << QStringLiteral("Тур %1").arg(t + 1);
+    std::vector<QHash<QString, QString>> counts(earlier.size()); // in-tour count by TeamKey
+    for (std::size_t t = 0; t < earlier.size(); ++t)
+        for (const TourTeam& team : earlier[t].Teams)
+            counts[t].insert(TeamKey(team.Name), team.Amount);
+    for (std::size_t i = 0; i < doc.Rows.size() && i < s.Teams.size(); ++i) {
+        const QString key = TeamKey(s.Teams[i].Name);
+        QStringList tours;
+        for (const auto& tour : counts)
+            tours << tour.value(key);
+        doc.Rows[i].Tours = tours + doc.Rows[i].Tours;
+    }
+}
+
+void AddJuryNotes(Results::Document& doc, const std::vector<JuryRow>& rows) {
+    for (const JuryRow& row : rows) {
+        const QString where =
+            row.File.isEmpty() ? QString() : QStringLiteral(" (тур %1)").arg(row.Tour);
+        if (row.Removed) {
+            doc.Notes << QStringLiteral("Снят вопрос %1%2").arg(row.Number, where);
+            continue;
+        }
+        const QString decision =
+            row.DecisionText().isEmpty() ? QStringLiteral("решения нет") : row.DecisionText();
+        QString note =
+            QStringLiteral("Спорный ответ на вопрос %1%2: «%3» (%4) — %5")
+                .arg(row.Number, where, row.Text, row.Teams.join(QStringLiteral(", ")), decision);
+        if (!row.Comment.isEmpty())
+            note += QStringLiteral(". ") + row.Comment;
+        doc.Notes << note;
+    }
 }

@@ -79,10 +79,6 @@ struct Silent : TournamentQuestions {
     bool ReadIncompleteFile(const QString&) override { return true; }
 };
 
-QString nameKey(const QString& name) {
-    return name.trimmed().toCaseFolded();
-}
-
 QString fileList(const std::vector<QString>& paths) {
     QStringList lines;
     for (const QString& p : paths)
@@ -143,7 +139,7 @@ Outcome Tournament::ChangeEarlierTour(const QString& path,
                 change(tour);
             } else {
                 for (int r = 1; r <= tour.TeamCount(); ++r) {
-                    const auto t = totals.constFind(nameKey(tour.Team(r).Name));
+                    const auto t = totals.constFind(TeamKey(tour.Team(r).Name));
                     if (t != totals.constEnd())
                         tour.kernel_.CarriedTotals[std::size_t(r - 1)] = qint32(*t);
                 }
@@ -152,7 +148,7 @@ Outcome Tournament::ChangeEarlierTour(const QString& path,
         });
         totals.clear();
         for (int r = 1; r <= tour.TeamCount(); ++r)
-            totals.insert(nameKey(tour.Team(r).Name), tour.Team(r).Sums().Total);
+            totals.insert(TeamKey(tour.Team(r).Name), tour.Team(r).Sums().Total);
         bytes.push_back(tour.FileBytes());
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -174,7 +170,7 @@ Outcome Tournament::ChangeEarlierTour(const QString& path,
     const Outcome refused = CountRefusal();
     Recorded([&] {
         for (int r = 1; r <= TeamCount(); ++r) {
-            const auto t = totals.constFind(nameKey(Team(r).Name));
+            const auto t = totals.constFind(TeamKey(Team(r).Name));
             if (t != totals.constEnd())
                 kernel_.CarriedTotals[std::size_t(r - 1)] = qint32(*t);
         }

@@ -85,7 +85,30 @@ void TFrmMain::CreateResultsMenu() {
 }
 
 Results::Document TFrmMain::ResultsDocument() const {
-    return TableResults(Document().Published(), !settings_.SortedOnPoints);
+    const Standings& published = Document().Published();
+    Results::Document doc = TableResults(published, !settings_.SortedOnPoints);
+    // The evening's earlier tours, from their files: a column each, and what the jury did there.
+    struct : TournamentQuestions {
+        bool ReadIncompleteFile(const QString&) override { return true; }
+    } ask;
+    std::vector<TourData> earlier;
+    std::vector<JuryRow> jury;
+    const std::vector<QString> files = Document().EarlierTours();
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        Tournament tour;
+        if (!tour.Load(files[i], ask).Done())
+            break;
+        earlier.push_back(tour.ToTourData());
+        for (JuryRow& row : JuryRows(tour.Cells(), int(i) + 1)) {
+            row.File = files[i];
+            jury.push_back(std::move(row));
+        }
+    }
+    for (JuryRow& row : JuryRows(Document().Cells(), int(earlier.size()) + 1))
+        jury.push_back(std::move(row));
+    AddEarlierTours(doc, published, earlier);
+    AddJuryNotes(doc, jury);
+    return doc;
 }
 
 bool TFrmMain::ResultsToShow() {
