@@ -10,6 +10,7 @@ packages=(
     clang clang-format libclang-rt-14-dev
     libxlsxwriter-dev libminizip-dev
     poppler-utils
+    qt6-httpserver-dev qt6-websockets-dev libqrencode-dev chromium
     "$@"
 )
 

@@ -38,11 +38,13 @@ qt_licenses=$(dirname "$qt")/src/tree/LICENSES
 cp "$qt_licenses/LGPL-3.0-only.txt" "$stage/licenses/Qt-LGPL-3.0-only.txt"
 cp "$qt_licenses/GPL-3.0-only.txt" "$stage/licenses/Qt-GPL-3.0-only.txt"
 cp "$(bash scripts/win-libs.sh | tail -n 1)"/share/licenses/*.txt "$stage/licenses/"
+web=$(bash scripts/win-web.sh | tail -n 1)
+cp "$web"/share/licenses/*.txt "$stage/licenses/"
 
 # The DLLs the files import, found in the Windows Qt and in MinGW-w64, copied until nothing new
 # is imported; anything else must be a Windows system DLL.
 gcc_dir=$(dirname "$($triple-gcc-posix -print-libgcc-file-name)")
-search=("$qt/bin" "$gcc_dir" "/usr/$triple/lib" "/usr/$triple/bin")
+search=("$qt/bin" "$web/bin" "$gcc_dir" "/usr/$triple/lib" "/usr/$triple/bin")
 system_dlls=" advapi32.dll bcrypt.dll comctl32.dll comdlg32.dll crypt32.dll d3d11.dll d3d12.dll
  d3d9.dll dwmapi.dll dwrite.dll dxgi.dll gdi32.dll imm32.dll kernel32.dll mpr.dll msvcrt.dll
  netapi32.dll ntdll.dll ole32.dll oleaut32.dll opengl32.dll secur32.dll setupapi.dll shcore.dll

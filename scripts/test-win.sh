@@ -70,7 +70,8 @@ wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v 'MS Sans Serif' /d 'Deja
     > /dev/null 2>&1
 
 gcc_dir=$(dirname "$(x86_64-w64-mingw32-gcc-posix -print-libgcc-file-name)")
-dll_path="$(winepath -w "$qt/bin");$(winepath -w "$gcc_dir");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
+web=$(bash scripts/win-web.sh --print-prefix)
+dll_path="$(winepath -w "$qt/bin");$(winepath -w "$web/bin");$(winepath -w "$gcc_dir");$(winepath -w /usr/x86_64-w64-mingw32/lib)"
 translations=$(qtpaths6 --query QT_INSTALL_TRANSLATIONS 2> /dev/null || echo /usr/share/qt6/translations)
 
 # The tests run on the Windows platform plugin, the one the programs use, with Wine's fonts.
