@@ -119,6 +119,16 @@ Standings TakeStandings(const ScoreSheet& sheet, bool onPoints, bool withTakes,
         t.Carried = i < k.CarriedTotals.size() ? k.CarriedTotals[i] : 0;
         t.Taken = team.Taken();
         t.Row = r;
+        if (withTakes) {
+            t.Marks = QString(k.QuestionCount, QLatin1Char('0'));
+            const TeamRecord::MarkBits& m = team.Taken();
+            for (std::size_t w = 0; w < m.size(); ++w)
+                for (quint64 bits = m[w]; bits != 0; bits &= bits - 1) {
+                    const auto q = w * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+                    if (q < static_cast<std::size_t>(k.QuestionCount))
+                        t.Marks[static_cast<qsizetype>(q)] = QLatin1Char('1');
+                }
+        }
     }
     PlaceTeams(s.Teams, onPoints, rules, unused);
     if (!withTakes)

@@ -23,6 +23,8 @@ struct StandingsTeam {
     qint64 InTour = 0;
     qint64 Total = 0;
     qint64 Rating = 0;
+    // One '1' or '0' per question of the tour, as counted; empty without takes.
+    QString Marks;
     // The places the team shares with the teams equal to it on every key: From == To when
     // it holds its place alone.
     int PlaceFrom = 0;

@@ -32,6 +32,8 @@ struct ViewerSettings {
     // "none", every team equal on the total sharing the place.
     QString TieBreak;
     bool TieBreakByKeys() const { return TieBreak.compare(u"none", Qt::CaseInsensitive) != 0; }
+    // The port of the standings' server for the players' phones ("Итоги на телефоны").
+    qint32 WebPort;
 
     // Every key at its default.
     ViewerSettings();
@@ -65,10 +67,11 @@ inline constexpr std::array<SettingKey<ViewerSettings>, 9> ViewerSettingKeys{{
 
 // Keys beside the nine, read with them and written only where they are not at their defaults or
 // are present.
-inline constexpr std::array<SettingKey<ViewerSettings>, 3> ViewerExtraKeys{{
+inline constexpr std::array<SettingKey<ViewerSettings>, 4> ViewerExtraKeys{{
     {u"PlacesByTotal", &ViewerSettings::PlacesByTotal, 0, {}, 0, 1},
     {u"PrizePlaces", &ViewerSettings::PrizePlaces, 3, {}, 0, 255},
     {u"TieBreak", &ViewerSettings::TieBreak, 0, u"keys", 0, 4},
+    {u"WebPort", &ViewerSettings::WebPort, 8080, {}, 1, 65535},
 }};
 
 // A key of either table by its field, for what the windows take from it (ranges, defaults).

@@ -2,6 +2,8 @@
 // and the strip of how many teams took each question.
 #include "HallWindow.h"
 
+#include "WebShare.h"
+
 #include "Application.h"
 #include "ViewerSettings.h"
 #include "Widgets.h"
@@ -783,7 +785,7 @@ void TFrmHall::changeEvent(QEvent* event) {
 // Lays the window out for its size and the screen it is on: headings, the strip, and the
 // table's row height, font and pages.
 void TFrmHall::Fit() {
-    const int w = width();
+    const int w = width() - FitWebAddress();
     const int h = height();
     const int margin = std::max(4, h / 80);
     const int inner = w - 2 * margin;
@@ -930,6 +932,42 @@ void TFrmHall::Fit() {
     SGdHall->verticalHeader()->setDefaultSectionSize(rowHeight_);
     tableArea_ = QRect(margin, top, inner, bottom - top);
     ShowPage(std::min(page_, pageCount_ - 1));
+}
+
+void TFrmHall::ShowWebAddress(const QString& url) {
+    if (!LblWebQr) {
+        LblWebQr = new QLabel(this);
+        LblWebQr->setObjectName(QStringLiteral("LblWebQr"));
+        LblWebQr->setAlignment(Qt::AlignCenter);
+        LblWebAddress = new QLabel(this);
+        LblWebAddress->setObjectName(QStringLiteral("LblWebAddress"));
+        LblWebAddress->setTextFormat(Qt::PlainText);
+        LblWebAddress->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+        LblWebAddress->setWordWrap(true);
+    }
+    webAddress_ = url;
+    LblWebAddress->setText(url);
+    LblWebQr->setVisible(!url.isEmpty());
+    LblWebAddress->setVisible(!url.isEmpty());
+    Fit();
+}
+
+// The strip of the address at the right, a fifth of the height wide; returns its width.
+int TFrmHall::FitWebAddress() {
+    if (webAddress_.isEmpty() || !LblWebQr)
+        return 0;
+    const int h = height();
+    const int margin = std::max(4, h / 80);
+    const int side = std::max(120, h / 4);
+    const int x = width() - side - margin;
+    const QImage code = QrCodeImage(webAddress_);
+    // Whole pixels per module, so that every module is as sharp as the projector allows.
+    const int scale = code.isNull() ? 1 : std::max(1, side / code.width());
+    LblWebQr->setPixmap(QPixmap::fromImage(code.scaled(code.size() * scale)));
+    LblWebQr->setGeometry(x, h / 10, side, side);
+    LblWebAddress->setFont(hallFont(h / 48.0));
+    LblWebAddress->setGeometry(x, h / 10 + side + margin, side, h / 6);
+    return side + margin;
 }
 
 void TFrmHall::ShowStripPage(int page) {

@@ -44,6 +44,10 @@ public:
     QLabel* LblPage;
     QLabel* LblPace;
     QLabel* LblPause; // the pause mark beside the page number while the pages stand
+    // While the standings go to the players' phones: the address's QR code and its text, in a
+    // strip at the right that the table leaves free.
+    QLabel* LblWebQr = nullptr;
+    QLabel* LblWebAddress = nullptr;
     QTimer* TPage;
     QTimer* TPace;
     QAction* ActFullScreen;
@@ -54,6 +58,8 @@ public:
     QAction* ActLarger;
     QAction* ActSmaller;
 
+    // Shows the address of the phones' standings page beside the table; empty hides it.
+    void ShowWebAddress(const QString& url);
     // Shows `standings` from its first page.
     void ShowStandings(const Standings& standings);
     // Full screen on a screen other than the main window's when there is one, else a window.
@@ -110,6 +116,7 @@ protected:
 
 private:
     void Fit();
+    int FitWebAddress();
     void EnterFullScreen(QScreen* target);
     void LeaveFullScreen();
     void ShowPage(int page);
@@ -149,6 +156,7 @@ private:
     bool placed_ = false;
     QRect normal_; // the window's place when not full screen
     // The hall's keys on the main window, live while the hall is shown.
+    QString webAddress_;
     QList<QAction*> forwarded_;
 };
 

@@ -5,6 +5,7 @@
 #include "SettingsWindow.h"
 #include "ViewerSettings.h"
 
+#include <QDateTime>
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -89,6 +90,7 @@ public:
     QAction* NRemoveQuestion;
     QAction* NReturnQuestion;
     class TFrmJury* FrmJury = nullptr;
+    QAction* NWebShare = nullptr; // the standings on the players' phones
     QMenu* NHelp;
     QAction* NAbout;
     // Keys of the table and the window's shortcuts (F9 computes, F5 runs the answer timer).
@@ -210,6 +212,7 @@ public slots:
     void NJuryClick();
     void NRemoveQuestionClick();
     void NReturnQuestionClick();
+    void NWebShareClick();
     void SpBTimerClick();
     void TSecTimer();
     void ActFindClick();
@@ -244,6 +247,10 @@ private:
     void CloseFindBox();
     void CreateRecovery();
     void ShowPublished();
+    void CreateWebShare();
+    void PublishToWeb();
+    void StopWebShare();
+    void ShowWebShare();
 
     ViewerSettings settings_;
     std::unique_ptr<Tournament> doc_;
@@ -253,6 +260,12 @@ private:
     std::map<int, int> dragged_;
     int draggedQuestions_ = -1;
     bool alphaBlend_ = true;
+    // The standings' server while the phones have been shared once, the status line's label
+    // and the timer that keeps its count of phones current; when the standings were published.
+    class WebServer* web_ = nullptr;
+    QLabel* LblWebShare = nullptr;
+    QTimer* TWebPeers = nullptr;
+    QDateTime publishedAt_;
     int alphaBlendValue_ = 0;
 };
 

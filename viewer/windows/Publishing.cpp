@@ -6,6 +6,7 @@
 #include "HallWindow.h"
 #include "Standings.h"
 #include "Tournament.h"
+#include "WebServer.h"
 #include "Widgets.h"
 
 #include <QLabel>
@@ -28,7 +29,8 @@ void TFrmMain::CreateViewMenu() {
     NHallFreeze->setCheckable(true);
     connect(NHallFreeze, &QAction::triggered, this, &TFrmMain::NHallFreezeClick);
 
-    NView->addActions({NHall, NHallFreeze});
+    CreateWebShare();
+    NView->addActions({NHall, NHallFreeze, NWebShare});
 }
 
 const Standings& TFrmMain::PublishedStandings() const {
@@ -40,8 +42,10 @@ void TFrmMain::PublishStandings(bool withTakes) {
 }
 
 void TFrmMain::ShowPublished() {
+    publishedAt_ = QDateTime::currentDateTime();
     if (FrmHall && !NHallFreeze->isChecked())
         FrmHall->ShowStandings(Document().Published());
+    PublishToWeb(); // kept as it was while frozen
 }
 
 void TFrmMain::NHallClick() {
@@ -62,6 +66,7 @@ void TFrmMain::NHallClick() {
                 shown.Complementary = Document().Complementary();
             }
             FrmHall->ShowStandings(shown);
+            ShowWebShare(); // the address beside the table while the phones are shared
         }
         FrmHall->Open();
     });
@@ -71,5 +76,9 @@ void TFrmMain::NHallFreezeClick() {
     Application::Run([this] {
         if (FrmHall && !NHallFreeze->isChecked())
             FrmHall->ShowStandings(Document().Published());
+        if (web_) {
+            web_->SetFrozen(NHallFreeze->isChecked());
+            PublishToWeb();
+        }
     });
 }

@@ -226,6 +226,18 @@ void TFrmTuning::CreateControls() {
     ChBPlacesByTotal->setObjectName(QStringLiteral("ChBPlacesByTotal"));
     ChBPlacesByTotal->setGeometry(80, 194, 321, 17);
 
+    // Beside the table's order: the one free room of the application's group box.
+    LblWebPort = new QLabel(QStringLiteral("Порт итогов на телефоны:"), GBxAppl);
+    LblWebPort->setObjectName(QStringLiteral("LblWebPort"));
+    LblWebPort->setGeometry(208, 128, 201, 36);
+    LblWebPort->setWordWrap(true);
+    SpEWebPort = new QSpinBox(GBxAppl);
+    SpEWebPort->setObjectName(QStringLiteral("SpEWebPort"));
+    SpEWebPort->setGeometry(208, 168, 89, 24);
+    SpEWebPort->setRange(ViewerSettingKey(&ViewerSettings::WebPort).Min,
+                         ViewerSettingKey(&ViewerSettings::WebPort).Max);
+    SpEWebPort->setValue(ViewerSettingKey(&ViewerSettings::WebPort).Default);
+
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(8, PanelTop, 193, 65);
@@ -252,7 +264,8 @@ void TFrmTuning::CreateControls() {
     setTabOrder(RBInPosition, SpEPrizes);
     setTabOrder(SpEPrizes, CBxTieBreak);
     setTabOrder(CBxTieBreak, ChBPlacesByTotal);
-    setTabOrder(ChBPlacesByTotal, SBSaveExit);
+    setTabOrder(ChBPlacesByTotal, SpEWebPort);
+    setTabOrder(SpEWebPort, SBSaveExit);
     setTabOrder(SBSaveExit, SpBVithoutSaving);
     PlaceControls();
 }
@@ -417,6 +430,7 @@ void TFrmTuning::ShowValues(const ViewerSettings& inForce) {
     ChBPlacesByTotal->setChecked(inForce.PlacesByTotal);
     SpEPrizes->setValue(inForce.PrizePlaces);
     CBxTieBreak->setCurrentIndex(inForce.TieBreakByKeys() ? 0 : 1);
+    SpEWebPort->setValue(inForce.WebPort);
 }
 
 void TFrmTuning::SpBColorClick() {
@@ -467,6 +481,7 @@ void TFrmTuning::SBSaveExitClick() {
         // A value the file held that this window does not offer stays as it was.
         if (CBxTieBreak->currentIndex() != (ValuesInForce().TieBreakByKeys() ? 0 : 1))
             chosen.TieBreak = CBxTieBreak->currentData().toString();
+        chosen.WebPort = SpEWebPort->value();
         chosen.NumFirstQ = firstQuestion;
         chosen.FormColor = chosenColor_;
         if (owner_) {

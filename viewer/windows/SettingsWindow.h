@@ -9,6 +9,8 @@
 #include <QWidget>
 
 class QCheckBox;
+class QLabel;
+class QSpinBox;
 class QColorDialog;
 class QComboBox;
 class QSpinBox;
@@ -78,6 +80,9 @@ public:
     QGroupBox* GBxPrizes;
     QSpinBox* SpEPrizes;
     QComboBox* CBxTieBreak;
+    // The port of the standings for the players' phones.
+    QLabel* LblWebPort;
+    QSpinBox* SpEWebPort;
     // Holds GroupBox1 and GBxAppl at their designed places, and scrolls them where the screen
     // is too small for the window.
     QScrollArea* ScrollBox1;
