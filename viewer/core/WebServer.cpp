@@ -147,11 +147,11 @@ bool WebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     QHttpServerResponder responder = makeResponder(request, socket);
     const bool head = request.method() == QHttpServerRequest::Method::Head;
     using Status = QHttpServerResponder::StatusCode;
+    const QString path = request.url().path();
     if (request.method() != QHttpServerRequest::Method::Get && !head) {
         answer(responder, false, QByteArrayLiteral("Method Not Allowed\n"),
                "text/plain; charset=utf-8", Status::MethodNotAllowed, "Allow", "GET, HEAD");
     } else {
-        const QString path = request.url().path();
         if (path == QLatin1String("/"))
             answer(responder, head, WebStandings::Page(), "text/html; charset=utf-8", Status::Ok);
         else if (path == QLatin1String("/standings.json"))
@@ -167,7 +167,7 @@ bool WebServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* soc
     }
     if (auto* deadline = socket->findChild<QTimer*>(QLatin1String(DeadlineName)))
         deadline->start(deadlineMs_);
-    emit Asked();
+    emit Asked(path);
     return true;
 }
 

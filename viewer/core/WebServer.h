@@ -47,8 +47,8 @@ public:
     static QString LocalAddress(quint16 port);
 
 signals:
-    // A request was answered (the peers' count may have changed).
-    void Asked();
+    // A request for `path` was answered (the peers' count may have changed).
+    void Asked(const QString& path);
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;

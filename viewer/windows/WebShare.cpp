@@ -51,10 +51,11 @@ void TFrmMain::NWebShareClick() {
         }
         if (!web_) {
             web_ = new WebServer(this);
-            connect(web_, &WebServer::Asked, this, &TFrmMain::ShowWebShare);
             TWebPeers = new QTimer(this);
             TWebPeers->setObjectName(QStringLiteral("TWebPeers"));
-            TWebPeers->setInterval(5000); // phones that stopped asking drop out of the count
+            // The status line follows the phones every two seconds rather than on each request,
+            // which would tie the window's work to the phones' traffic.
+            TWebPeers->setInterval(2000);
             connect(TWebPeers, &QTimer::timeout, this, &TFrmMain::ShowWebShare);
         }
         const ViewerSettings& stored = Settings();
