@@ -8,11 +8,14 @@
 //                                       the largest, set by keys typed into the results table;
 //                                       succeeds when the keys worked and the main window kept
 //                                       the keyboard throughout
+//     drive_hall --web <folder>         12 teams with "Итоги на телефоны" on (listening on the
+//                                       loopback only): the hall with the address's QR code
 // It writes Tablivo.ini and Temp.tmp beside itself: run it from a folder of its own.
 // Test-only: the programs themselves take no arguments.
 #include "AllWindows.h"
 #include "Application.h"
 #include "HallWindow.h"
+#include "IniFile.h"
 #include "ModalHelper.h"
 #include "ViewerFixture.h"
 #include "Widgets.h"
@@ -25,6 +28,7 @@
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTableView>
+#include <QTcpServer>
 #include <QTest>
 #include <cstdio>
 
@@ -224,6 +228,34 @@ int SecondScreen() {
 
 } // namespace
 
+// The hall while the standings go to the phones; the server listens on the loopback only.
+int WebPicture(const QString& folder) {
+    Settings(12);
+    QTcpServer probe; // 8080 as the program's default when it is free here, else any port
+    const bool free = probe.listen(QHostAddress::LocalHost, 8080);
+    if (!free)
+        probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    IniFile ini = IniFile::ForUpdate(SettingsPath());
+    ini.WriteInteger(u"Main", u"WebPort", port);
+    ini.UpdateFile();
+    AllWindows windows;
+    ModalHelper modal;
+    FrmMain->SetWebShareAddress(QHostAddress::LocalHost);
+    Tour(12);
+    FrmMain->NHall->trigger();
+    FrmHall->ActFullScreen->trigger();
+    FrmMain->NWebShare->trigger();
+    QTest::qWait(300);
+    if (!FrmMain->NWebShare->isChecked() || !FrmHall->LblWebQr || !FrmHall->LblWebQr->isVisible()) {
+        std::fprintf(stderr, "drive_hall: the address is not on the hall\n");
+        return 1;
+    }
+    std::printf("address on the hall: %s\n", qPrintable(FrmHall->LblWebAddress->text()));
+    return Save(FrmHall, folder, QStringLiteral("web")) ? 0 : 1;
+}
+
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
     Application::Start(app, QStringLiteral("Tablivo"));
@@ -232,6 +264,8 @@ int main(int argc, char* argv[]) {
         return SecondScreen();
     if (args.size() == 3 && args[1] == u"--rows")
         return Rows(args[2]);
+    if (args.size() == 3 && args[1] == u"--web")
+        return WebPicture(args[2]);
     if (args.size() == 2)
         return Pictures(args[1]);
     std::fprintf(

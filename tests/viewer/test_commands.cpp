@@ -56,7 +56,8 @@ void TestCommands::menu() {
              (QStringList{"NFileItem=&Файл", "NTunings=&Настройки", "NViewItem=&Вид",
                           "NJuryMenuItem=&Жюри", "NResultsMenuItem=&Итоги", "NHelpItem=&Справка"}));
     QCOMPARE(Texts(FrmMain->NView->actions()),
-             (QStringList{"NHall=Табло для зала", "NHallFreeze=Не обновлять табло"}));
+             (QStringList{"NHall=Табло для зала", "NHallFreeze=Не обновлять табло",
+                          "NWebShare=Итоги на телефоны"}));
     QCOMPARE(
         Texts(FrmMain->NFile->actions()),
         (QStringList{"NSave=Сохранить", "NLoad=Загрузить", "NProdolz=Продолжить",

@@ -961,7 +961,8 @@ void TestHall::openAndClose() {
     const QList<QAction*> bar = FrmMain->MM->actions();
     QCOMPARE(bar.indexOf(FrmMain->NView->menuAction()), bar.indexOf(FrmMain->NTunings) + 1);
     QCOMPARE(FrmMain->NView->title(), QStringLiteral("&Вид"));
-    QCOMPARE(FrmMain->NView->actions(), (QList<QAction*>{FrmMain->NHall, FrmMain->NHallFreeze}));
+    QCOMPARE(FrmMain->NView->actions(),
+             (QList<QAction*>{FrmMain->NHall, FrmMain->NHallFreeze, FrmMain->NWebShare}));
     QCOMPARE(FrmMain->NHall->text(), QStringLiteral("Табло для зала"));
     QCOMPARE(FrmMain->NHallFreeze->text(), QStringLiteral("Не обновлять табло"));
     QVERIFY(FrmMain->NHall->isCheckable() && FrmMain->NHallFreeze->isCheckable());

@@ -364,8 +364,15 @@ void TestWebShare::portTaken() {
     QVERIFY(!second.Start(port_, error, QHostAddress::LocalHost));
     QVERIFY(!error.isEmpty());
     QVERIFY(!second.IsListening());
-    // Stopped, the port is free again.
+    // Stopped with a phone still connected, the port is free again.
+    QTcpSocket phone;
+    phone.connectToHost(QHostAddress::LocalHost, port_);
+    QVERIFY(phone.waitForConnected(2000));
+    phone.write("GET /standings.json HTTP/1.1\r\n");
+    QTest::qWait(50);
     server_->Stop();
+    QVERIFY(!server_->IsListening());
+    QTRY_COMPARE_WITH_TIMEOUT(phone.state(), QAbstractSocket::UnconnectedState, 2000);
     QVERIFY(second.Start(port_, error, QHostAddress::LocalHost));
 }
 

@@ -6,6 +6,7 @@
 #include "ViewerSettings.h"
 
 #include <QDateTime>
+#include <QHostAddress>
 #include <QMainWindow>
 #include <QRect>
 #include <QString>
@@ -213,6 +214,9 @@ public slots:
     void NRemoveQuestionClick();
     void NReturnQuestionClick();
     void NWebShareClick();
+    // Where "Итоги на телефоны" listens: every address (the hall's network); the tests give
+    // the loopback.
+    void SetWebShareAddress(const QHostAddress& address) { webListen_ = address; }
     void SpBTimerClick();
     void TSecTimer();
     void ActFindClick();
@@ -266,6 +270,7 @@ private:
     QLabel* LblWebShare = nullptr;
     QTimer* TWebPeers = nullptr;
     QDateTime publishedAt_;
+    QHostAddress webListen_{QHostAddress::Any};
     int alphaBlendValue_ = 0;
 };
 

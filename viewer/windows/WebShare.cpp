@@ -61,7 +61,7 @@ void TFrmMain::NWebShareClick() {
         const ViewerSettings& stored = Settings();
         const auto port = static_cast<quint16>(stored.WebPort);
         QString error;
-        if (stored.WebPort < 1 || stored.WebPort > 65535 || !web_->Start(port, error)) {
+        if (stored.WebPort < 1 || stored.WebPort > 65535 || !web_->Start(port, error, webListen_)) {
             NWebShare->setChecked(false);
             Application::ShowMessage(
                 QStringLiteral("Не удалось открыть порт %1 для итогов на телефонах: %2\n\n"
