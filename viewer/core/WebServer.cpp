@@ -80,6 +80,10 @@ WebServer::~WebServer() = default;
 bool WebServer::Start(quint16 port, QString& error, const QHostAddress& address) {
     Stop();
     auto* listener = new GuardedTcpServer(&deadlineMs_, this);
+    // A hall's phones come in bursts (a QR code read by a room at once): a queue long enough
+    // for them, rather than the system's refusals and the phones' retries a second later.
+    listener->setListenBacklogSize(BurstQueue);
+    listener->setMaxPendingConnections(BurstQueue);
     if (!listener->listen(address, port)) {
         error = listener->errorString();
         delete listener;

@@ -20,6 +20,7 @@ public:
     static constexpr qint64 MaxRequestBytes = 8 * 1024;
     static constexpr int DeadlineMs = 10'000;
     static constexpr quint16 DefaultPort = 8080;
+    static constexpr int BurstQueue = 256;
 
     explicit WebServer(QObject* parent = nullptr);
     ~WebServer() override;

@@ -965,7 +965,11 @@ int TFrmHall::FitWebAddress() {
     const int scale = code.isNull() ? 1 : std::max(1, side / code.width());
     LblWebQr->setPixmap(QPixmap::fromImage(code.scaled(code.size() * scale)));
     LblWebQr->setGeometry(x, h / 10, side, side);
-    LblWebAddress->setFont(hallFont(h / 48.0));
+    // On one line where it can be: the address is typed as it is read.
+    QFont font = hallFont(h / 48.0);
+    while (font.pixelSize() > 10 && QFontMetrics(font).horizontalAdvance(webAddress_) > side)
+        font.setPixelSize(font.pixelSize() - 1);
+    LblWebAddress->setFont(font);
     LblWebAddress->setGeometry(x, h / 10 + side + margin, side, h / 6);
     return side + margin;
 }
