@@ -231,6 +231,7 @@ void TFrmTuning::CreateControls() {
     LblWebPort->setObjectName(QStringLiteral("LblWebPort"));
     LblWebPort->setGeometry(208, 128, 201, 36);
     LblWebPort->setWordWrap(true);
+    LblWebPort->setTextFormat(Qt::PlainText);
     SpEWebPort = new QSpinBox(GBxAppl);
     SpEWebPort->setObjectName(QStringLiteral("SpEWebPort"));
     SpEWebPort->setGeometry(208, 168, 89, 24);
