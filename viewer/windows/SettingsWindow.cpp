@@ -226,15 +226,19 @@ void TFrmTuning::CreateControls() {
     ChBPlacesByTotal->setObjectName(QStringLiteral("ChBPlacesByTotal"));
     ChBPlacesByTotal->setGeometry(80, 194, 321, 17);
 
-    // Beside the table's order: the one free room of the application's group box.
-    LblWebPort = new QLabel(QStringLiteral("Порт итогов на телефоны:"), GBxAppl);
+    // Beside the buttons, which keep their place under the group boxes: the group boxes have no
+    // room left.
+    PnlWebPort = new QFrame(this);
+    PnlWebPort->setObjectName(QStringLiteral("PnlWebPort"));
+    PnlWebPort->setGeometry(208, PanelTop, 217, 65);
+    PnlWebPort->setFrameShape(QFrame::NoFrame);
+    LblWebPort = new QLabel(QStringLiteral("Порт итогов на телефоны:"), PnlWebPort);
     LblWebPort->setObjectName(QStringLiteral("LblWebPort"));
-    LblWebPort->setGeometry(208, 128, 201, 36);
-    LblWebPort->setWordWrap(true);
+    LblWebPort->setGeometry(8, 8, 209, 17);
     LblWebPort->setTextFormat(Qt::PlainText);
-    SpEWebPort = new QSpinBox(GBxAppl);
+    SpEWebPort = new QSpinBox(PnlWebPort);
     SpEWebPort->setObjectName(QStringLiteral("SpEWebPort"));
-    SpEWebPort->setGeometry(208, 168, 89, 24);
+    SpEWebPort->setGeometry(8, 30, 89, 24);
     SpEWebPort->setRange(ViewerSettingKey(&ViewerSettings::WebPort).Min,
                          ViewerSettingKey(&ViewerSettings::WebPort).Max);
     SpEWebPort->setValue(ViewerSettingKey(&ViewerSettings::WebPort).Default);
@@ -387,6 +391,7 @@ void TFrmTuning::PlaceControls() {
     const int top = ControlsHeight(height());
     ScrollBox1->setGeometry(0, 0, width(), top);
     Panel1->move(Panel1->x(), top);
+    PnlWebPort->move(PnlWebPort->x(), top);
 }
 
 void TFrmTuning::FormCreate() {

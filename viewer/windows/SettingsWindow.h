@@ -81,6 +81,7 @@ public:
     QSpinBox* SpEPrizes;
     QComboBox* CBxTieBreak;
     // The port of the standings for the players' phones.
+    QFrame* PnlWebPort;
     QLabel* LblWebPort;
     QSpinBox* SpEWebPort;
     // Holds GroupBox1 and GBxAppl at their designed places, and scrolls them where the screen
