@@ -22,8 +22,9 @@ for exe in "$stage"/*.exe; do # no console window: the GUI subsystem
     $triple-objdump -p "$exe" | grep '^Subsystem.*(Windows GUI)' > /dev/null ||
         { echo "package-win: $(basename "$exe") is not a GUI program" >&2; exit 1; }
 done
-for plugin in platforms/qwindows.dll imageformats/qjpeg.dll styles/qwindowsvistastyle.dll \
-    printsupport/windowsprintersupport.dll; do
+# Printing needs no plugin of its own: Qt 6 builds the Windows printers into Qt6PrintSupport.dll,
+# which the import walk below brings.
+for plugin in platforms/qwindows.dll imageformats/qjpeg.dll styles/qwindowsvistastyle.dll; do
     mkdir -p "$stage/$(dirname "$plugin")"
     cp "$qt/plugins/$plugin" "$stage/$plugin"
 done
